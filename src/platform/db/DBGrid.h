@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFont>
+#include <QTableView>
+
+#include <functional>
+
+class TDataSource;
+class TField;
+class DataSetModel;
+class QPainter;
+
+// The data-aware grid: a virtual QTableView over the data source's dataset
+// (fixed row heights, no widget per cell). One column per field; the current
+// row is the dataset's cursor. After drawing a data cell itself (background,
+// the field's display text at 3 px right and 2 px below the cell's top left)
+// it calls OnDrawDataCell, then OnDrawColumnCell, with the cell's rectangle on
+// the same painter; while a row is drawn its fields read that row's values.
+class TDBGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit TDBGrid(QWidget *parent = nullptr);
+    ~TDBGrid() override;
+
+    TDataSource *DataSource() const { return m_dataSource; }
+    void SetDataSource(TDataSource *dataSource);
+
+    TField *SelectedField() const;      // the field of the current column; nullptr when none
+    int SelectedIndex() const;          // current column, -1 when none
+
+    int ColumnCount() const;
+    int ColumnWidth(int column) const;  // pixels
+    void SetColumnWidth(int column, int pixels);
+    QString ColumnFieldName(int column) const;
+
+    QFont TitleFont() const;
+    void SetTitleFont(const QFont &font);
+    void SetColumnMoving(bool allowed);
+
+    // The painter's pen and brush carry over from cell to cell as on the
+    // original canvas; a hook may change them.
+    std::function<void(QPainter &, const QRect &, TField *)> OnDrawDataCell;
+    std::function<void(QPainter &, const QRect &, int column, TField *)> OnDrawColumnCell;
+    std::function<void()> OnColEnter;
+    std::function<void()> OnDblClick;
+
+private:
+    TDataSource *m_dataSource = nullptr;
+    DataSetModel *m_model = nullptr;
+};

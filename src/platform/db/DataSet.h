@@ -1,0 +1,181 @@
+#pragma once
+
+#include "platform/db/FieldType.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSet;
+class RowStore;
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// One column of a dataset. Its value is that of the dataset's active row: the
+// cursor row, the edit buffer while editing or inserting, or the row a grid is
+// drawing (TDataSet::DisplayRowScope).
+class TField
+{
+public:
+    TField(TDataSet *dataSet, int index, QString name, TFieldType type, int size);
+
+    TDataSet *DataSet() const { return m_dataSet; }
+    int Index() const { return m_index; }
+    const QString &FieldName() const { return m_name; }
+    TFieldType DataType() const { return m_type; }
+    int Size() const { return m_size; }          // string length in characters; 0 for others
+    bool IsBlob() const;                         // blob, memo, wide memo and the other blob kinds
+    int DisplayWidth() const;                    // in characters
+    void SetDisplayWidth(int characters) { m_displayWidth = characters; }
+    bool ReadOnly() const { return m_readOnly; }  // e.g. an expression column of a query
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    bool IsNull() const;
+    QVariant Value() const;                      // null QVariant for NULL
+    QString AsString() const;                    // blob bytes read as Latin-1
+    QString DisplayText() const;                 // the grid's text: "(MEMO)", "(blob)", ...
+    qint64 AsLargeInt() const;
+    int AsInteger() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    QByteArray AsBytes() const;                  // exact bytes of a blob; UTF-8 of a text
+
+    // Writes need edit or insert state (else EDatabaseError), and a field that is
+    // not read-only.
+    void SetValue(const QVariant &value);
+    void SetAsString(const QString &value);
+    void SetAsLargeInt(qint64 value);
+    void SetAsFloat(double value);
+    void SetAsBytes(const QByteArray &bytes);
+    void Clear();                                // NULL
+
+private:
+    TDataSet *m_dataSet;
+    int m_index;
+    QString m_name;
+    TFieldType m_type;
+    int m_size;
+    int m_displayWidth = 0;
+    bool m_readOnly = false;
+};
+
+// The dataset model of the original platform, over rows held in memory.
+//
+// Errors are EDatabaseError with the platform's texts, e.g. "Cannot perform
+// this operation on a closed dataset"; Abort() in an event cancels silently.
+class TDataSet : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Event = std::function<void(TDataSet *)>;
+
+    explicit TDataSet(QObject *parent = nullptr);
+    ~TDataSet() override;
+
+    void Open();
+    void Close();
+    bool Active() const { return m_state != TDataSetState::dsInactive; }
+    void SetActive(bool active) { active ? Open() : Close(); }
+    TDataSetState State() const { return m_state; }
+
+    int FieldCount() const { return int(m_fields.size()); }
+    TField *Field(int index) const { return m_fields.at(size_t(index)).get(); }
+    TField *FindField(const QString &name) const;   // case-insensitive; nullptr when none
+    TField *FieldByName(const QString &name) const; // throws "Field 'x' not found"
+
+    // Cursor. RecNo counts from 1 (0 when empty); RecordCount is the rows held.
+    int RecNo() const;
+    void SetRecNo(int recNo);
+    int RecordCount() const;
+    bool IsEmpty() const { return RecordCount() == 0; }
+    bool Bof() const { return m_bof; }
+    bool Eof() const { return m_eof; }
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+
+    // Editing. A pending edit is posted before the cursor moves.
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    virtual bool CanModify() const;
+    bool Modified() const { return m_modified; }
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    // BeforeRefresh runs first (it may Abort), then the open check, then a
+    // pending edit is posted (or dropped when unchanged), then the rows are read again.
+    void Refresh();
+
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    Event BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    Event BeforeDelete, AfterDelete, BeforeRefresh, AfterRefresh, AfterScroll;
+
+    // While alive, the fields read row `row` (0-based) instead of the cursor row;
+    // a grid draws and reads cells through it without moving the cursor.
+    class DisplayRowScope
+    {
+    public:
+        DisplayRowScope(const TDataSet *dataSet, int row);
+        ~DisplayRowScope();
+        DisplayRowScope(const DisplayRowScope &) = delete;
+        DisplayRowScope &operator=(const DisplayRowScope &) = delete;
+
+    private:
+        const TDataSet *m_dataSet;
+        int m_previous;
+    };
+
+signals:
+    // For data sources and grids.
+    void activeChanged(bool active);
+    void layoutChanged();          // rows replaced, inserted or deleted; fields may differ
+    void rowChanged(int row);      // one row's values changed (post, cancel)
+    void cursorMoved();
+    void stateChanged();
+
+protected:
+    // What a concrete dataset provides.
+    virtual void InternalOpen() = 0;     // define fields (AddField) and fill rows
+    virtual void InternalRefresh() = 0;  // read the rows again
+    virtual void InternalClose() {}
+    // Write the edit buffer of row `row` (inserting when `inserted`) to the
+    // database; may update the buffer (e.g. re-read row, new rowid).
+    virtual void InternalPost(int row, bool inserted) = 0;
+    virtual void InternalDelete(int row) = 0;
+
+    void ClearFields();
+    TField *AddField(const QString &name, TFieldType type, int size = 0);
+    RowStore &Rows();
+    const RowStore &Rows() const;
+
+private:
+    friend class TField;
+    friend class DisplayRowScope;
+    QVariant ActiveValue(int field) const;
+    void SetActiveValue(int field, const QVariant &value);
+    void CheckActive() const;
+    void CheckBrowseMode();
+
+    std::vector<std::unique_ptr<TField>> m_fields;
+    std::unique_ptr<RowStore> m_rows;
+    TDataSetState m_state = TDataSetState::dsInactive;
+    int m_cursor = -1;
+    mutable int m_displayRow = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_readOnly = false;
+    bool m_modified = false;
+    std::vector<QVariant> m_editBuffer;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/db/MapRules.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+struct SqliteApi;
+class TDataSet;
+
+enum class TLiteJournalMode { jmDelete, jmTruncate, jmPersist, jmMemory, jmWAL, jmOff };
+enum class TLiteLockingMode { lmNormal, lmExclusive };
+
+struct TLiteConnectionOptions
+{
+    TLiteJournalMode JournalMode = TLiteJournalMode::jmWAL;
+    TLiteLockingMode LockingMode = TLiteLockingMode::lmNormal;
+    bool ForceCreateDatabase = true;  // create a missing file on Open
+    bool UseUnicode = false;          // text columns as wide strings / wide memos
+    bool Direct = true;               // true: the linked engine; false: ClientLibrary
+};
+
+// One connection to one SQLite database file.
+//
+// Open: loads the engine (linked, or ClientLibrary by absolute path), opens the
+// file read-write with a private cache and URI names (creating it only while
+// ForceCreateDatabase), reads the schema once so a non-database fails, sends
+// locking_mode, synchronous OFF, journal_mode, sets busy timeout 0, sends
+// read_uncommitted false and foreign_keys ON, registers the collation UniNoCase,
+// then runs AfterConnect. Any failure closes the handle again and throws
+// EDatabaseError with the engine's text. An empty Database is refused.
+class TLiteConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TLiteConnection(QObject *parent = nullptr);
+    ~TLiteConnection() override;
+
+    QString Database() const { return m_database; }
+    void SetDatabase(const QString &database);
+    QString ClientLibrary() const { return m_clientLibrary; }
+    void SetClientLibrary(const QString &path) { m_clientLibrary = path; }
+
+    TLiteConnectionOptions Options;
+    TDAMapRules DataTypeMap;   // rules by result-column name, for every dataset
+
+    void Open();
+    void Close();              // closes its datasets first (their AfterClose runs)
+    bool Connected() const;
+
+    bool InTransaction() const;          // the engine is out of autocommit mode, read afresh
+    void Commit();                       // sends COMMIT
+    void Rollback();                     // sends ROLLBACK
+    void ExecSQL(const QString &sql);    // runs every statement of the text
+
+    // Names of the main database's tables (views excluded unless !OnlyTables),
+    // ordered by name in binary collation; a name in need of quoting comes in
+    // square brackets.
+    void GetTableNames(QStringList &list, bool AllTables = true, bool OnlyTables = true);
+    void GetFieldNames(const QString &tableName, QStringList &list);
+
+    std::function<void()> AfterConnect;
+
+    // For the datasets of this layer.
+    sqlite3 *Handle() const { return m_db; }
+    const SqliteApi &Api() const;
+    void RegisterDataSet(TDataSet *dataSet);
+    void UnregisterDataSet(TDataSet *dataSet);
+
+signals:
+    void connectedChanged(bool connected);
+
+private:
+    QString m_database;
+    QString m_clientLibrary;
+    sqlite3 *m_db = nullptr;
+    std::shared_ptr<const SqliteApi> m_api;
+    QList<TDataSet *> m_dataSets;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/db/DataSet.h"
+#include "platform/db/MapRules.h"
+
+#include <QStringList>
+
+class TLiteConnection;
+
+struct TLiteDataSetOptions
+{
+    bool AdvancedTypeDetection = true;  // an untyped column takes its type from the first row
+    bool EnableAutoInc = true;
+};
+
+// Common ground of the query and the table: the connection and the row fetch.
+class TLiteDataSet : public TDataSet
+{
+    Q_OBJECT
+
+public:
+    explicit TLiteDataSet(QObject *parent = nullptr);
+    ~TLiteDataSet() override;
+
+    TLiteConnection *Connection() const { return m_connection; }
+    void SetConnection(TLiteConnection *connection);
+
+    bool FetchAll = true;
+    TLiteDataSetOptions Options;
+    TDAMapRules DataTypeMap;   // this dataset's own rules; the connection's by-name rules win
+
+    bool CanModify() const override;   // false when rows cannot be identified
+
+protected:
+    TLiteConnection *m_connection = nullptr;
+};
+
+// The result of an SQL text of one or more statements. Open runs them in
+// order; the result is the last statement that has columns. When none has,
+// everything has run and Open throws "SQL statement doesn't return rows".
+class TLiteQuery : public TLiteDataSet
+{
+    Q_OBJECT
+
+public:
+    explicit TLiteQuery(QObject *parent = nullptr);
+    ~TLiteQuery() override;
+
+    // The SQL as lines; SQLText() is every line followed by CR LF.
+    QStringList &SQL() { return m_sql; }
+    const QStringList &SQL() const { return m_sql; }
+    QString SQLText() const;
+    void SetSQLText(const QString &text);   // split at CR LF, LF or CR
+    bool ParamCheck = false;                // a colon never starts a parameter
+
+    void ExecSQL();                          // runs the text without a result set
+
+protected:
+    void InternalOpen() override;
+    void InternalRefresh() override;
+    void InternalPost(int row, bool inserted) override;
+    void InternalDelete(int row) override;
+
+private:
+    QStringList m_sql;
+};
+
+// One table: "SELECT * FROM " + TableName, written back row by row.
+class TLiteTable : public TLiteDataSet
+{
+    Q_OBJECT
+
+public:
+    explicit TLiteTable(QObject *parent = nullptr);
+    ~TLiteTable() override;
+
+    QString TableName() const { return m_tableName; }
+    void SetTableName(const QString &name) { m_tableName = name; }
+
+protected:
+    void InternalOpen() override;
+    void InternalRefresh() override;
+    void InternalPost(int row, bool inserted) override;
+    void InternalDelete(int row) override;
+
+private:
+    QString m_tableName;
+};
