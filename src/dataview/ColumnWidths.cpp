@@ -1,0 +1,4 @@
+// The saved column widths.
+#include "forms/TfrmCorvanemain.h"
+
+void TfrmCorvanemain::ApplySavedColumnWidths() {}

@@ -1,0 +1,3 @@
+#include "forms/TfrmCorvanemain.h"
+
+void TfrmCorvanemain::BindDataviewHandlers() {}

@@ -1,0 +1,5 @@
+#include "forms/TfrmCorvanemain.h"
+
+void TfrmCorvanemain::BindEditorsHandlers() {}
+void TfrmCorvanemain::ShowMemoEditor() {}
+void TfrmCorvanemain::ShowBlobEditor() {}

@@ -1,0 +1,78 @@
+#include "forms/TfrmCorvanemain.h"
+
+#include "platform/clientdataset/ClientDataSet.h"
+#include "platform/db/DBGrid.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/LiteConnection.h"
+#include "platform/db/LiteQuery.h"
+#include "platform/ui/HandlerGuard.h"
+#include "platform/ui/Memo.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QScreen>
+
+TfrmCorvanemain *frmCorvanemain = nullptr;
+
+TfrmCorvanemain::TfrmCorvanemain(const QString &programFile, const QStringList &arguments,
+                                 QWidget *parent)
+    : QMainWindow(parent), m_programFile(programFile), m_arguments(arguments)
+{
+    setObjectName(QStringLiteral("frmCorvanemain"));
+    frmCorvanemain = this;
+    InitMainUnitDefaults(programFile, ProgramInfo, MainSettings, MainViewState);
+    CreateComponents();
+    BindShellHandlers();
+    BindWorkbenchHandlers();
+    BindDataviewHandlers();
+    BindEditorsHandlers();
+    // Keys reach the window's handler before the focused control sees them.
+    qApp->installEventFilter(this);
+    Run([this] { FormCreate(); });
+}
+
+TfrmCorvanemain::~TfrmCorvanemain()
+{
+    qApp->removeEventFilter(this);
+    if (frmCorvanemain == this)
+        frmCorvanemain = nullptr;
+}
+
+TMemo *TfrmCorvanemain::ActiveSQLMemo() const
+{
+    const int index = pgctrlSQL->currentIndex();
+    if (index >= 0 && index < 8)
+        return mmoSQLStatement[size_t(index)];
+    return index == 8 ? mmoSQLRepos : nullptr;
+}
+
+TDataSet *TfrmCorvanemain::GridDataSet() const { return DataSource1->DataSet(); }
+
+int TfrmCorvanemain::PixelsPerInch() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInch()) : 96;
+}
+
+void TfrmCorvanemain::Run(const std::function<void()> &handler) { Guarded(handler); }
+
+void TfrmCorvanemain::OnClick(QAbstractButton *button, void (TfrmCorvanemain::*handler)())
+{
+    connect(button, &QAbstractButton::clicked, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+}
+
+void TfrmCorvanemain::OnTriggered(QAction *action, void (TfrmCorvanemain::*handler)())
+{
+    connect(action, &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+}
+
+void TfrmCorvanemain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The show handler runs once, also when the window is shown again later.
+    if (!m_shown) {
+        m_shown = true;
+        Run([this] { FormShow(); });
+    }
+}

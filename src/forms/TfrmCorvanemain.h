@@ -1,0 +1,274 @@
+#pragma once
+
+#include "platform/db/DBNavigator.h"
+#include "platform/ui/DialogService.h"
+#include "shell/Settings.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class QAbstractButton;
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class TClientDataSet;
+class TDataSet;
+class TDataSource;
+class TDBGrid;
+class TField;
+class TLiteConnection;
+class TLiteQuery;
+class TLiteTable;
+class TMemo;
+class TSplitter;
+class TStatusBar;
+
+// The main window. Its components carry the names the whole program uses;
+// its handlers live in the folder of the subsystem that owns them
+// (shell/, workbench/, dataview/, editors/).
+class TfrmCorvanemain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // programFile: the program file's full path (its folder holds the INI file
+    // and the SQL tab folder); arguments: the command line without the program.
+    explicit TfrmCorvanemain(const QString &programFile, const QStringList &arguments,
+                             QWidget *parent = nullptr);
+    ~TfrmCorvanemain() override;
+
+    // --- records of the main unit, alive as long as the window -----------------
+    ::ProgramInfo ProgramInfo;
+    ::MainSettings MainSettings;
+    ::MainViewState MainViewState;
+
+    // --- data components ------------------------------------------------------
+    TLiteConnection *LiteConnection1 = nullptr;
+    TLiteQuery *LiteQuery1 = nullptr;
+    TLiteQuery *LiteQuerySys = nullptr;
+    TLiteQuery *qrySQLiteVers = nullptr;
+    TLiteTable *LiteTable1 = nullptr;
+    TDataSource *DataSource1 = nullptr;
+    TClientDataSet *cdsColumnReSize = nullptr;
+
+    // --- menus ----------------------------------------------------------------
+    QMenu *mnuDatabase = nullptr, *mnuTables = nullptr, *mnuColumns = nullptr,
+          *mnuExport = nullptr, *mnuSQL = nullptr, *mnuSettings = nullptr, *mnuWindow = nullptr,
+          *mnuHelp = nullptr, *mnuSqlFont = nullptr, *mnuSqlFontSize = nullptr,
+          *mnuDBGridFont = nullptr, *mnuDBGridFontSize = nullptr, *mnuPopSQL = nullptr;
+    QAction *mnuDatabaseSelect = nullptr, *mnuDatabaseClose = nullptr,
+            *mnuDatabaseCompact = nullptr, *mnuDatabaseBackup = nullptr,
+            *mnuDatabaseCreate = nullptr, *mnuDataBaseParams = nullptr,
+            *mnuImportCSVtext = nullptr, *mnuExit = nullptr;
+    QAction *mnuTableSchema = nullptr, *mnuTableDefinitions = nullptr, *mnuViewDefs = nullptr,
+            *mnuIndexDefs = nullptr, *mnuTableClose = nullptr;
+    QAction *mnuColumnWidthsSave = nullptr, *mnuColumnWidthsReuseMatch = nullptr,
+            *mnuColumnWidthsReuseAny = nullptr, *mnuColumnsAdjustNum = nullptr;
+    QAction *mnuTextExport = nullptr, *mnuExportCDS = nullptr;
+    QAction *mnuSQLload = nullptr, *mnuSQLsave = nullptr, *mnuSQLdisconnect = nullptr,
+            *mnuSqlFontCourier = nullptr, *mnuSqlFontLucidaCons = nullptr,
+            *mnuSqlFontSize08 = nullptr, *mnuSqlFontSize10 = nullptr, *mnuSqlFontSize12 = nullptr;
+    QAction *mnuDBGridAutoedit = nullptr, *mnuMemoDisplLead = nullptr,
+            *mnuDisplMemoDBGridMarker = nullptr, *mnuTitleFontBold = nullptr,
+            *mnuColoredGridLines = nullptr, *mnuFontTahoma = nullptr, *mnuFontArial = nullptr,
+            *mnuFontCalibri = nullptr, *mnuFontVerdana = nullptr, *mnuFontCourierNew = nullptr,
+            *mnuFontLucidaSans = nullptr, *mnuFontSize08 = nullptr, *mnuFontSize10 = nullptr,
+            *mnuFontSize12 = nullptr, *mnuFontSize14 = nullptr, *mnuUnicode = nullptr;
+    QAction *mnuWindowStayOnTop = nullptr, *mnuWindowNormal = nullptr;
+    QAction *mnuSQLiteSQL = nullptr, *mnuDataTypes = nullptr, *mnuMapRules = nullptr,
+            *mnuAbout = nullptr;
+    QAction *popmnuCut = nullptr, *popmnuCopy = nullptr, *popmnuPaste = nullptr;
+
+    // --- SQL area ---------------------------------------------------------------
+    QWidget *PanelTop = nullptr;
+    TSplitter *Splitter1 = nullptr;   // SQL area above, data area below
+    TSplitter *Splitter3 = nullptr;   // lists panel left of the SQL tabs
+    TSplitter *Splitter2 = nullptr;   // tables list left of the fields list
+    QWidget *pnlTableSource = nullptr;
+    QListWidget *lbTables = nullptr;
+    QListWidget *lbFields = nullptr;
+    QToolButton *btnTblListUpdate = nullptr;
+    QCheckBox *chkTablesListLeft = nullptr;
+    QToolButton *btnTableDelete = nullptr;
+    QLabel *lblTableDelete = nullptr;
+    QTabWidget *pgctrlSQL = nullptr;
+    std::array<TMemo *, 8> mmoSQLStatement{};   // mmoSQLStatement1 .. mmoSQLStatement8
+    TMemo *mmoSQLRepos = nullptr;
+    QWidget *pnlTablesList = nullptr;
+    QCheckBox *chkTableSource = nullptr;
+    QLabel *lbSQLLineNumber = nullptr;
+    QToolButton *btnSQLWordWrap = nullptr;
+    QToolButton *btnSearch = nullptr;
+    QPushButton *btnExecSQL = nullptr;
+
+    // --- data area --------------------------------------------------------------
+    QCheckBox *chkReqLive = nullptr;
+    QCheckBox *chkMemoConv = nullptr;
+    QLineEdit *edMemoConv = nullptr;
+    QToolButton *btnCommit = nullptr;
+    QToolButton *btnRollBack = nullptr;
+    TDBNavigator *DBNavigator1 = nullptr;
+    QLabel *lblRecord = nullptr;
+    TSplitter *DataSplitter = nullptr;  // holds the grid, Splitter4 and the picture panel
+    TDBGrid *DBGrid1 = nullptr;
+    QWidget *Splitter4 = nullptr;       // the bar between the grid and the picture panel
+    QWidget *pnlPicturePanel = nullptr;
+    QLabel *Image1 = nullptr;
+    QWidget *pnlImageControl = nullptr;
+    QLabel *Label1 = nullptr, *lSize = nullptr, *lblFormat = nullptr, *lblPictureSize = nullptr;
+    QPushButton *btnPictPanelHide = nullptr;
+    QWidget *pnlPictureImportExport = nullptr;
+    QPushButton *btnPictImport = nullptr, *btnPictExport = nullptr, *btnPictOK = nullptr,
+                *btnPictClear = nullptr, *btnPictCancel = nullptr;
+    TStatusBar *StatusBar1 = nullptr;
+
+    // --- file dialogs -------------------------------------------------------------
+    FileDialogOptions OpenDialog1, dlgCreateDatabase, dlgSqlOpen, dlgSqlSave;
+
+    // The memo of the active tab (8: the repository memo); nullptr for any other index.
+    TMemo *ActiveSQLMemo() const;
+    // The dataset the grid shows through DataSource1.
+    TDataSet *GridDataSet() const;
+    // Screen density used for the designed pixel sizes.
+    int PixelsPerInch() const;
+
+    // --- shell: start-up, keys, close (shell/) -------------------------------------
+    void FormCreate();
+    void FormShow();
+    void LiteConnection1AfterConnect();
+    void FormCloseQuery(bool &canClose);
+    void FormClose();
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
+    void FormResize();
+    void mnuExitClick();
+    void ReadWindowsVersion();
+
+    // --- workbench: running SQL, tabs, inserter (workbench/) -------------------------
+    void ShowNavigatorRefresh();
+    void HideNavigatorRefresh();
+    void btnExecSQLClick();
+    void btnCommitClick();
+    void btnRollBackClick();
+    void btnCommitMouseEnter();
+    void btnRollBackMouseEnter();
+    void chkMemoConvClick();
+    void LiteQuery1BeforeOpen();
+    void LiteQuery1AfterClose();
+    void LiteQuery1BeforeInsert();
+    void LiteQuery1AfterPost();
+    void LiteQuery1BeforeRefresh();
+    int MessageDlgTimed(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);
+    void LoadSQLTabFiles();
+    void SaveSQLTabFiles();
+    void ShowSQLLinePosition();
+    void ApplySQLFont();
+    void pgctrlSQLChange();
+    void mmoSQLStatement1KeyUp();
+    void mmoSQLStatement1MouseUp();
+    void btnSQLWordWrapClick();
+    void btnSearchClick();
+    void mnuSqlFontCourierClick();
+    void mnuSqlFontLucidaConsClick();
+    void mnuSqlFontSize08Click();
+    void mnuSqlFontSize10Click();
+    void mnuSqlFontSize12Click();
+    void InsertSQLText(const QString &Text);
+    void PopMnuSQLPopup();
+    void popmnuCutClick();
+    void popmnuCopyClick();
+    void popmnuPasteClick();
+
+    // --- dataview: lists, table view, grid display (dataview/) -----------------------
+    void RefreshTablesList();
+    void RefreshFieldsList();
+    void btnTblListUpdateClick();
+    void chkTableSourceClick();
+    void chkTablesListLeftClick();
+    void lbTablesClick();
+    void lbTablesDblClick();
+    void lbFieldsDblClick();
+    void OpenTableInGrid(const QString &Name);
+    void LiteTable1AfterClose();
+    void LiteTable1AfterPost();
+    void LiteTable1BeforeInsert();
+    void btnTableDeleteClick();
+    void mnuTableCloseClick();
+    void mnuTablesClick();
+    void ShowFieldType(TDBGrid *Grid);
+    void DBGrid1DrawDataCell(QPainter &canvas, const QRect &rect, TField *field);
+    void DBGrid1DrawColumnCell(QPainter &canvas, const QRect &rect, int column, TField *field);
+    void DBGrid1ColEnter();
+    void DBGrid1DblClick();
+    void DataSource1DataChange(TField *field);
+    void mnuDBGridAutoeditClick();
+    void mnuMemoDisplLeadClick();
+    void mnuDisplMemoDBGridMarkerClick();
+    void mnuTitleFontBoldClick();
+    void mnuColoredGridLinesClick();
+    void mnuFontTahomaClick();
+    void mnuFontArialClick();
+    void mnuFontCalibriClick();
+    void mnuFontVerdanaClick();
+    void mnuFontCourierNewClick();
+    void mnuFontLucidaSansClick();
+    void mnuFontSize08Click();
+    void mnuFontSize10Click();
+    void mnuFontSize12Click();
+    void mnuFontSize14Click();
+    void ApplySavedColumnWidths();
+
+    // --- editors: picture panel, memo and BLOB editors (editors/) --------------------
+    void btnPictPanelHideClick();
+    void ShowBlobPicture();
+    void ClearPicture();
+    void ShowMemoEditor();
+    void ShowBlobEditor();
+
+    // For tests and the program block: whether FormCreate stopped at a failed open.
+    bool OpenFailed() const { return m_openFailed; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Form building (forms/) and each family's binding of its handlers.
+    void CreateComponents();
+    void CreateMenus();
+    void CreateSqlArea();
+    void CreateDataArea();
+    void BindShellHandlers();
+    void BindWorkbenchHandlers();
+    void BindDataviewHandlers();
+    void BindEditorsHandlers();
+    bool IsPreviewKey(int key, Qt::KeyboardModifiers shift) const;
+
+protected:
+    // Runs a handler inside the guard, as every event of the window does.
+    void OnClick(QAbstractButton *button, void (TfrmCorvanemain::*handler)());
+    void OnTriggered(QAction *action, void (TfrmCorvanemain::*handler)());
+    void Run(const std::function<void()> &handler);
+
+private:
+    QString m_programFile;
+    QStringList m_arguments;
+    bool m_shown = false;
+    bool m_openFailed = false;
+    QActionGroup *m_sqlFontGroup = nullptr, *m_sqlFontSizeGroup = nullptr,
+                 *m_gridFontGroup = nullptr, *m_gridFontSizeGroup = nullptr,
+                 *m_columnReuseGroup = nullptr, *m_windowModeGroup = nullptr;
+};
+
+// The one main window of the run (set while it exists).
+extern TfrmCorvanemain *frmCorvanemain;

@@ -1,0 +1,60 @@
+// The main window's own keys and the sizing of its status bar.
+#include "forms/TfrmCorvanemain.h"
+
+#include "platform/db/LiteQuery.h"
+#include "platform/text/Text.h"
+#include "platform/ui/StatusBar.h"
+#include "shell/StatusBarLayout.h"
+#include "workbench/StatementClassification.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// "Ctrl" in the key table: Ctrl alone, no Shift, no Alt, no mouse button.
+bool IsCtrlOnly(Qt::KeyboardModifiers shift)
+{
+    return (shift & ~Qt::KeypadModifier) == Qt::ControlModifier
+           && QGuiApplication::mouseButtons() == Qt::NoButton;
+}
+
+} // namespace
+
+bool TfrmCorvanemain::IsPreviewKey(int key, Qt::KeyboardModifiers shift) const
+{
+    if (IsCtrlOnly(shift) && (key == Qt::Key_W || key == Qt::Key_F || key == Qt::Key_H))
+        return true;
+    return key == Qt::Key_F3 && !TrimControl(MainViewState.SearchText).isEmpty();
+}
+
+void TfrmCorvanemain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_W && IsCtrlOnly(shift)) {
+        btnSQLWordWrapClick();
+        key = 0;
+    }
+    if (key == Qt::Key_F && IsCtrlOnly(shift)) {
+        btnSearchClick();
+        key = 0;
+    }
+    if (key == Qt::Key_F3 && !TrimControl(MainViewState.SearchText).isEmpty()) {
+        btnSearchClick();
+        key = 0;
+    }
+    if (key == Qt::Key_H && IsCtrlOnly(shift)) {
+        if (pnlPicturePanel->isVisible())
+            btnPictPanelHideClick();
+        key = 0;
+    }
+    if (key == Qt::Key_F5) {
+        // Upper-cased first, so this test ignores letter case.
+        if (!IsModifyingStatement(AsciiUpperCase(LiteQuery1->SQLText())))
+            LiteQuery1->Refresh();
+    }
+}
+
+void TfrmCorvanemain::FormResize()
+{
+    if (StatusBar1)
+        StatusBar1->SetPanelWidth(spDatabase, FirstPanelWidth(StatusBar1->width(), PixelsPerInch()));
+}

@@ -1,0 +1,60 @@
+// Qt's window events mapped onto the window's handlers.
+#include "forms/TfrmCorvanemain.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+void TfrmCorvanemain::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    bool handled = false;
+    Run([&] {
+        FormCloseQuery(canClose);
+        handled = true;
+    });
+    // A failure inside the question (a refused COMMIT) keeps the window open.
+    if (!handled || !canClose) {
+        event->ignore();
+        return;
+    }
+    bool closed = false;
+    Run([&] {
+        FormClose();
+        closed = true;
+    });
+    // A settings write that failed keeps the window open, as the failure says.
+    if (closed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmCorvanemain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Run([this] { FormResize(); });
+}
+
+bool TfrmCorvanemain::eventFilter(QObject *watched, QEvent *event)
+{
+    // Key preview: the window sees every key pressed in it before the focused
+    // control; a key the handler sets to 0 goes no further. The shortcut
+    // override is claimed for those keys so no control binding takes them first.
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this || !isActiveWindow())
+        return QMainWindow::eventFilter(watched, event);
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    if (keyEvent->isAutoRepeat() && event->type() == QEvent::ShortcutOverride)
+        return false;
+
+    int key = keyEvent->key();
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (IsPreviewKey(key, keyEvent->modifiers()))
+            event->accept();
+        return false;
+    }
+    Run([&] { FormKeyDown(key, keyEvent->modifiers()); });
+    return key == 0;
+}
