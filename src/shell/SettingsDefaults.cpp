@@ -36,5 +36,6 @@ void InitMainUnitDefaults(const QString &programFilePath, ProgramInfo &programIn
     programInfo.IniFilePath = ChangeFileExt(programFilePath, QStringLiteral(".ini"));
     programInfo.SQLTabsFolder = programInfo.ProgramFolder + QStringLiteral("SQLtabs");
     programInfo.BackupFolder = programInfo.ProgramFolder + QStringLiteral("Backup");
-    settings.DatabaseFile = ChangeFileExt(ExtractFileName(programFilePath), QStringLiteral(".db3"));
+    const QString programName = ExtractFileName(programFilePath);
+    settings.DatabaseFile = ChangeFileExt(programName, QStringLiteral(".db3"));
 }

@@ -88,6 +88,11 @@ bool IsComment(const QString &text)
     return TrimControl(text).startsWith(u';');
 }
 
+bool IsBlankOrComment(const QString &text)
+{
+    return TrimControl(text).isEmpty() || IsComment(text);
+}
+
 bool IsEntry(const QString &text, QString *key, QString *value)
 {
     if (IsComment(text) || IsSection(text))
@@ -198,8 +203,7 @@ bool TIniFile::WriteString(const QString &section, const QString &key, const QSt
         // After the section's last entry, so blank lines and closing comments
         // stay where they were.
         qsizetype at = SectionEnd(doc, sectionLine);
-        while (at > sectionLine + 1 &&
-               (TrimControl(doc.lines[at - 1].text).isEmpty() || IsComment(doc.lines[at - 1].text)))
+        while (at > sectionLine + 1 && IsBlankOrComment(doc.lines[at - 1].text))
             --at;
         InsertLine(doc, at, entry);
     }

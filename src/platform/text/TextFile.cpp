@@ -46,8 +46,14 @@ void WriteFileAtomically(const QString &path, const QByteArray &bytes)
     if (QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly))
         throw EFileError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(path, Reason(path, file)));
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
+        // Qt has no words for some failures of the final rename (a name too
+        // long for the temporary file, for one); the system has.
+        const int code = errno;
+        QString reason = file.errorString();
+        if (code != 0 && reason == QStringLiteral("Unknown error"))
+            reason = QString::fromLocal8Bit(std::strerror(code));
         file.cancelWriting();
         throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason));
     }

@@ -56,3 +56,21 @@ TEST(TextFile, FailuresThrowWithTheFileAndTheReason)
               QStringList({"dir.sql", "plain"}));
     EXPECT_TRUE(QDir(folder.file("dir.sql")).isEmpty());
 }
+
+// The last step fails (the temporary file's name would be too long): the old
+// file stays whole.
+TEST(TextFile, AFailingReplaceKeepsTheOldFile)
+{
+    TestFolder folder;
+    const QString name = QString(250, u'n');
+    folder.write(name, "old contents");
+    try {
+        WriteFileAtomically(folder.file(name), "new");
+        ADD_FAILURE() << "no failure";
+    } catch (const EFileError &e) {
+        EXPECT_TRUE(e.Message().startsWith("Cannot write file \"" + folder.file(name) + "\". "));
+        EXPECT_TRUE(e.Message().endsWith("File name too long")) << e.what();
+    }
+    EXPECT_EQ(folder.read(name), QByteArray("old contents"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+}
