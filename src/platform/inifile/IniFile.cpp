@@ -130,11 +130,11 @@ qsizetype SectionEnd(const IniDocument &doc, qsizetype sectionLine)
     return i;
 }
 
-qsizetype FindKey(const IniDocument &doc, qsizetype sectionLine, const QString &key, QString *value)
+qsizetype FindKey(const IniDocument &doc, qsizetype section, const QString &key, QString *value)
 {
     QString name;
-    const qsizetype end = SectionEnd(doc, sectionLine);
-    for (qsizetype i = sectionLine + 1; i < end; ++i) {
+    const qsizetype end = SectionEnd(doc, section);
+    for (qsizetype i = section + 1; i < end; ++i) {
         if (IsEntry(doc.lines[i].text, &name, value) && SameName(name, key))
             return i;
     }
