@@ -37,12 +37,16 @@ TEST_F(RegistryTest, StorePathFollowsTheEnvironment)
 {
     EXPECT_EQ(TRegistry::StorePath(), storePath());
     qunsetenv("CORVANE_REGISTRY_PATH");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", "/cfg");
     EXPECT_EQ(TRegistry::StorePath(), QStringLiteral("/cfg/Kelvarro/registry.reg"));
     qputenv("XDG_CONFIG_HOME", "");
     EXPECT_EQ(TRegistry::StorePath(), QDir::homePath() + "/.config/Kelvarro/registry.reg");
-    qputenv("XDG_CONFIG_HOME", xdg);
+    if (hadXdg)
+        qputenv("XDG_CONFIG_HOME", xdg);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(RegistryTest, CreatesTheKeyAndKeepsIntegersAndTextsApart)
