@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/text/TextCodec.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Whole-file reads and writes. Failures throw EFileError with a message that
+// names the file and the system's reason.
+
+QByteArray ReadFileBytes(const QString &path);
+
+// The file decoded as DecodeText does it (line breaks as they are in the file).
+QString ReadTextFile(const QString &path, TextEncoding *detected = nullptr);
+
+// Replaces the file as a whole or not at all: the bytes go to a temporary file
+// beside it, which then takes the file's name. A failure never leaves a
+// truncated file behind.
+void WriteFileAtomically(const QString &path, const QByteArray &bytes);
