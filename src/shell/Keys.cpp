@@ -2,7 +2,7 @@
 #include "forms/TfrmCorvanemain.h"
 
 #include "platform/db/LiteQuery.h"
-#include "platform/text/Text.h"
+#include "platform/text/TextOps.h"
 #include "platform/ui/StatusBar.h"
 #include "shell/StatusBarLayout.h"
 #include "workbench/StatementClassification.h"

@@ -8,7 +8,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/LiteConnection.h"
 #include "platform/db/LiteQuery.h"
-#include "platform/text/Text.h"
+#include "platform/text/TextOps.h"
 #include "platform/ui/StatusBar.h"
 #include "shell/StartupRules.h"
 #include "shell/StatusBarLayout.h"
@@ -66,7 +66,7 @@ void TfrmCorvanemain::FormCreate()
                   : mnuFontSize08)
         ->setChecked(true);
 
-    const IniLoadResult ini = LoadIniSettings(ProgramInfo.IniFilePath, MainSettings);
+    const IniControlValues ini = LoadIniSettings(ProgramInfo.IniFilePath, MainSettings);
     if (ini.SQLtab >= 0 && ini.SQLtab <= 8)
         pgctrlSQL->setCurrentIndex(ini.SQLtab);
     chkReqLive->setChecked(ini.ReqLive);
