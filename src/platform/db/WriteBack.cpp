@@ -154,6 +154,7 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
 {
     Reset();
     m_columnTargets.assign(columns.size(), QString());
+    m_columnWritable.assign(columns.size(), false);
     if (!readOnlyStatement || !singleTable)
         return;
     for (const ResultColumn &c : columns) {
@@ -170,17 +171,21 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
     if (m_table.isEmpty())
         return;
 
-    // The table's columns and primary key.
+    // The table's columns (generated ones too: they are read, never written)
+    // and primary key.
     QStringList names;
+    QSet<QString> generated;
     QStringList primaryKey;
     {
-        Statement info(api, db, QStringLiteral("SELECT name, pk FROM pragma_table_info(?1, ?2) "
-                                               "ORDER BY pk, cid"));
+        Statement info(api, db, QStringLiteral("SELECT name, pk, hidden "
+                                               "FROM pragma_table_xinfo(?1, ?2) ORDER BY pk, cid"));
         info.Bind(1, QVariant(m_table));
         info.Bind(2, QVariant(m_database));
         while (info.Step()) {
             const QString name = info.Column(0).toString();
             names.append(name);
+            if (info.Column(2).toLongLong() != 0)
+                generated.insert(name.toLower());
             if (info.Column(1).toLongLong() > 0)
                 primaryKey.append(name);
         }
@@ -213,6 +218,7 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
             continue;
         if (isColumn(c.origin)) {
             m_columnTargets[i] = c.origin;
+            m_columnWritable[i] = !generated.contains(c.origin.toLower());
         } else if (!m_rowidName.isEmpty() && c.origin.compare("rowid", Qt::CaseInsensitive) == 0) {
             rowidColumn = int(i);   // the rowid itself: a key, never written
         }
@@ -243,8 +249,8 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
 
 bool RowIdentity::Writable(int column) const
 {
-    return m_valid && column >= 0 && size_t(column) < m_columnTargets.size()
-           && !m_columnTargets[size_t(column)].isEmpty();
+    return m_valid && column >= 0 && size_t(column) < m_columnWritable.size()
+           && m_columnWritable[size_t(column)];
 }
 
 QString RowIdentity::Target() const
@@ -300,7 +306,7 @@ void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, const std::vector<QV
     QStringList sets;
     std::vector<int> written;
     for (size_t i = 0; i < m_columnTargets.size(); ++i)
-        if (i < changed.size() && changed[i] && !m_columnTargets[i].isEmpty()) {
+        if (i < changed.size() && changed[i] && m_columnWritable[i]) {
             sets.append(QuoteIdentifier(m_columnTargets[i]) + QLatin1String(" = ?"));
             written.push_back(int(i));
         }
@@ -333,7 +339,7 @@ void RowIdentity::Insert(const SqliteApi &api, sqlite3 *db, std::vector<QVariant
     QStringList names, marks;
     std::vector<int> written;
     for (size_t i = 0; i < m_columnTargets.size(); ++i)
-        if (i < changed.size() && changed[i] && !m_columnTargets[i].isEmpty()) {
+        if (i < changed.size() && changed[i] && m_columnWritable[i]) {
             names.append(QuoteIdentifier(m_columnTargets[i]));
             marks.append(QStringLiteral("?"));
             written.push_back(int(i));

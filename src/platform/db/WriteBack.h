@@ -66,6 +66,7 @@ private:
     QString m_table;
     QString m_rowidName;
     std::vector<QString> m_columnTargets;  // per result column: the table column, or empty
+    std::vector<bool> m_columnWritable;     // not generated
     std::vector<int> m_keyColumns;          // result columns of the key
     QStringList m_keyNames;                 // their names in the table (or the rowid name)
 };

@@ -5,10 +5,18 @@
 #include "support/TestFolder.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// Readable failure output for Qt texts.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '{' << list.join(", ").toStdString() << '}';
+}
 
 // A connection on a new database file in a temporary folder.
 class DbTest : public ::testing::Test
