@@ -123,11 +123,12 @@ void TDBGrid::FollowCursor()
     const int column = std::clamp(currentIndex().isValid() ? currentIndex().column()
                                                            : std::max(0, m_lastColumn),
                                   0, m_model->columnCount() - 1);
-    if (currentIndex().row() == row && currentIndex().column() == column)
-        return;
-    m_following = true;
-    setCurrentIndex(m_model->index(row, column));
-    m_following = false;
+    if (currentIndex().row() != row || currentIndex().column() != column) {
+        m_following = true;
+        setCurrentIndex(m_model->index(row, column));
+        m_following = false;
+    }
+    scrollTo(currentIndex());
 }
 
 void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
