@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QFont>
+#include <QPen>
+#include <QPointer>
 #include <QTableView>
 
 #include <functional>
 
 class TDataSource;
+class TDataSet;
 class TField;
 class DataSetModel;
 class QPainter;
@@ -46,7 +49,27 @@ public:
     std::function<void()> OnColEnter;
     std::function<void()> OnDblClick;
 
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    friend class DBGridDelegate;
+    void Rebind();
+    void ApplyDefaultWidths();
+    void FollowCursor();
+    void PaintCell(QPainter &painter, const QStyleOptionViewItem &option,
+                   const QModelIndex &index);
+    TDataSet *DataSet() const;
+    int AverageCharWidth() const;
+
     TDataSource *m_dataSource = nullptr;
     DataSetModel *m_model = nullptr;
+    QPointer<TDataSet> m_boundDataSet;
+    QPen m_canvasPen;          // carries over from cell to cell, as on a canvas
+    bool m_following = false;  // the view is being moved to the dataset's cursor
+    bool m_applyingWidths = false;
+    int m_lastColumn = -1;
 };

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QFlags>
+#include <QList>
+#include <QPair>
+#include <QPointer>
 #include <QWidget>
 
 class TDataSource;
+class TDataSet;
 class QToolButton;
 
 enum TNavigateBtn {
@@ -31,8 +35,17 @@ public:
 
     void BtnClick(TNavigateBtn button);   // as a click on that button
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void UpdateButtons();
+    void LayoutButtons();
+    void Rebind();
+    QToolButton *Button(TNavigateBtn button) const;
+
     TDataSource *m_dataSource = nullptr;
+    QPointer<TDataSet> m_boundDataSet;
     TButtonSet m_visible;
+    QList<QPair<TNavigateBtn, QToolButton *>> m_buttons;
 };

@@ -32,6 +32,7 @@ public:
     bool IsBlob() const;                         // blob, memo, wide memo and the other blob kinds
     int DisplayWidth() const;                    // in characters
     void SetDisplayWidth(int characters) { m_displayWidth = characters; }
+    bool DisplayWidthSet() const { return m_displayWidth > 0; }
     bool ReadOnly() const { return m_readOnly; }  // e.g. an expression column of a query
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
@@ -44,12 +45,15 @@ public:
     double AsFloat() const;
     bool AsBoolean() const;
     QByteArray AsBytes() const;                  // exact bytes of a blob; UTF-8 of a text
+    qint64 BlobSize() const;                     // bytes of the value; 0 for NULL
 
     // Writes need edit or insert state (else EDatabaseError), and a field that is
     // not read-only.
     void SetValue(const QVariant &value);
     void SetAsString(const QString &value);
     void SetAsLargeInt(qint64 value);
+    void SetAsInteger(int value) { SetAsLargeInt(value); }
+    void SetAsBoolean(bool value);
     void SetAsFloat(double value);
     void SetAsBytes(const QByteArray &bytes);
     void Clear();                                // NULL
@@ -60,7 +64,7 @@ private:
     QString m_name;
     TFieldType m_type;
     int m_size;
-    int m_displayWidth = 0;
+    int m_displayWidth = 0;   // 0: the type's natural width
     bool m_readOnly = false;
 };
 
@@ -160,6 +164,14 @@ protected:
     RowStore &Rows();
     const RowStore &Rows() const;
 
+    // For InternalPost: the row being written (one value per store column, the
+    // fields first; a store may hold hidden columns after them, e.g. a key)
+    // and which fields the edit changed.
+    std::vector<QVariant> &EditBuffer() { return m_editBuffer; }
+    bool FieldChanged(int field) const;
+    // The rows were replaced outside Open/Refresh (e.g. by a subclass).
+    void RowsReplaced();
+
 private:
     friend class TField;
     friend class DisplayRowScope;
@@ -167,6 +179,11 @@ private:
     void SetActiveValue(int field, const QVariant &value);
     void CheckActive() const;
     void CheckBrowseMode();
+    void CheckCanModify() const;
+    void BeginInsertAt(int row);
+    void SetState(TDataSetState state);
+    void MoveTo(int row);
+    void Fire(const Event &event);
 
     std::vector<std::unique_ptr<TField>> m_fields;
     std::unique_ptr<RowStore> m_rows;
@@ -178,4 +195,5 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     std::vector<QVariant> m_editBuffer;
+    std::vector<bool> m_changed;
 };

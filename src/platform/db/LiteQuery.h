@@ -2,10 +2,13 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/MapRules.h"
+#include "platform/db/WriteBack.h"
 
 #include <QStringList>
 
 class TLiteConnection;
+
+struct sqlite3_stmt;
 
 struct TLiteDataSetOptions
 {
@@ -32,7 +35,30 @@ public:
     bool CanModify() const override;   // false when rows cannot be identified
 
 protected:
+    void CheckConnected() const;
+    // Runs the statements of `sql` in order; the last one with columns gives the
+    // rows, its last `hidden` columns kept as hidden store columns (a key).
+    // Returns false when no statement had columns (all of them ran).
+    bool RunAndFetch(const QString &sql, int hidden = 0);
+    // Runs the statement that produced the rows again; refuses one that changes
+    // the database.
+    void FetchAgain();
+    void InternalClose() override;
+    void InternalPost(int row, bool inserted) override;
+    void InternalDelete(int row) override;
+
+    friend class TLiteConnection;   // detaches its datasets when it goes
     TLiteConnection *m_connection = nullptr;
+
+private:
+    void Fetch(sqlite3_stmt *stmt, bool define, int hidden);
+    void DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden);
+
+    QString m_producingSql;             // the statement that produced the rows
+    bool m_producingReadOnly = false;
+    int m_hidden = 0;
+    std::vector<bool> m_cutColumns;     // a rule made the column a string of limited length
+    RowIdentity m_identity;
 };
 
 // The result of an SQL text of one or more statements. Open runs them in
@@ -58,8 +84,6 @@ public:
 protected:
     void InternalOpen() override;
     void InternalRefresh() override;
-    void InternalPost(int row, bool inserted) override;
-    void InternalDelete(int row) override;
 
 private:
     QStringList m_sql;
@@ -80,8 +104,6 @@ public:
 protected:
     void InternalOpen() override;
     void InternalRefresh() override;
-    void InternalPost(int row, bool inserted) override;
-    void InternalDelete(int row) override;
 
 private:
     QString m_tableName;

@@ -1,0 +1,277 @@
+#include "platform/db/DBGrid.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetModel.h"
+#include "platform/db/DataSource.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/HandlerGuard.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <cmath>
+
+class DBGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit DBGridDelegate(TDBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        m_grid->PaintCell(*painter, option, index);
+    }
+
+private:
+    TDBGrid *m_grid;
+};
+
+TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new DBGridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Fixed row heights: the view never asks any row for its size.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setMinimumWidth(14);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_canvasPen = QPen(palette().color(QPalette::Text));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int size) {
+                if (m_applyingWidths)
+                    return;
+                TDataSet *dataSet = DataSet();
+                if (dataSet && dataSet->Active() && column < dataSet->FieldCount())
+                    dataSet->Field(column)->SetDisplayWidth(
+                        std::max(1, int(std::lround(double(size - 4) / AverageCharWidth()))));
+            });
+}
+
+TDBGrid::~TDBGrid() = default;
+
+TDataSet *TDBGrid::DataSet() const { return m_dataSource ? m_dataSource->DataSet() : nullptr; }
+
+int TDBGrid::AverageCharWidth() const { return std::max(1, fontMetrics().averageCharWidth()); }
+
+void TDBGrid::SetDataSource(TDataSource *dataSource)
+{
+    if (m_dataSource)
+        disconnect(m_dataSource, nullptr, this, nullptr);
+    m_dataSource = dataSource;
+    if (m_dataSource)
+        connect(m_dataSource, &TDataSource::dataSetChanged, this, &TDBGrid::Rebind);
+    Rebind();
+}
+
+void TDBGrid::Rebind()
+{
+    if (m_boundDataSet)
+        disconnect(m_boundDataSet, nullptr, this, nullptr);
+    m_boundDataSet = DataSet();
+    if (TDataSet *dataSet = m_boundDataSet) {
+        connect(dataSet, &TDataSet::layoutChanged, this, [this] {
+            m_model->Reset();
+            ApplyDefaultWidths();
+            FollowCursor();
+        });
+        connect(dataSet, &TDataSet::rowChanged, m_model, &DataSetModel::RowChanged);
+        connect(dataSet, &TDataSet::cursorMoved, this, [this] {
+            m_model->IndicatorChanged();
+            FollowCursor();
+        });
+        connect(dataSet, &TDataSet::stateChanged, m_model, &DataSetModel::IndicatorChanged);
+    }
+    m_model->SetDataSource(m_dataSource);
+    ApplyDefaultWidths();
+    FollowCursor();
+}
+
+void TDBGrid::ApplyDefaultWidths()
+{
+    TDataSet *dataSet = DataSet();
+    if (!dataSet || !dataSet->Active())
+        return;
+    m_applyingWidths = true;
+    const int average = AverageCharWidth();
+    const QFontMetrics title(horizontalHeader()->font());
+    for (int c = 0; c < dataSet->FieldCount(); ++c) {
+        TField *field = dataSet->Field(c);
+        int width = field->DisplayWidth() * average + 4;
+        if (!field->DisplayWidthSet())
+            width = std::max(width, title.horizontalAdvance(field->FieldName()) + 8);
+        setColumnWidth(c, width);
+    }
+    m_applyingWidths = false;
+}
+
+void TDBGrid::FollowCursor()
+{
+    TDataSet *dataSet = DataSet();
+    if (!dataSet || !dataSet->Active() || dataSet->RecNo() < 1 || m_model->columnCount() == 0)
+        return;
+    const int row = dataSet->RecNo() - 1;
+    const int column = std::clamp(currentIndex().isValid() ? currentIndex().column()
+                                                           : std::max(0, m_lastColumn),
+                                  0, m_model->columnCount() - 1);
+    if (currentIndex().row() != row || currentIndex().column() != column) {
+        m_following = true;
+        setCurrentIndex(m_model->index(row, column));
+        m_following = false;
+    }
+    scrollTo(currentIndex());
+}
+
+void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!current.isValid())
+        return;
+    if (!m_following) {
+        TDataSet *dataSet = DataSet();
+        if (dataSet && dataSet->Active() && dataSet->RecNo() != current.row() + 1) {
+            // Leaving a row posts its edit; when that fails the view stays on it.
+            Guarded([&] { dataSet->SetRecNo(current.row() + 1); });
+            if (dataSet->RecNo() != current.row() + 1)
+                QMetaObject::invokeMethod(this, [this] { FollowCursor(); },
+                                          Qt::QueuedConnection);
+        }
+    }
+    if (current.column() != m_lastColumn) {
+        m_lastColumn = current.column();
+        if (OnColEnter)
+            Guarded(OnColEnter);
+    }
+}
+
+void TDBGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+        ApplyDefaultWidths();
+    }
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (OnDblClick)
+        Guarded(OnDblClick);
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    TDataSet *dataSet = DataSet();
+    if (dataSet && dataSet->Active()) {
+        const bool editing = dataSet->State() == TDataSetState::dsEdit
+                             || dataSet->State() == TDataSetState::dsInsert;
+        if (event->key() == Qt::Key_Escape && editing) {
+            Guarded([&] { dataSet->Cancel(); });
+            return;
+        }
+        if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+            Guarded([&] { dataSet->Insert(); });
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+            Guarded([&] {
+                if (!dataSet->IsEmpty()
+                    && Dialogs().MessageDlg(QStringLiteral("Delete record?"),
+                                            TMsgDlgType::mtConfirmation, mbOK | mbCancel)
+                           == mrOk)
+                    dataSet->Delete();
+            });
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::PaintCell(QPainter &painter, const QStyleOptionViewItem &option,
+                        const QModelIndex &index)
+{
+    const QRect rect = option.rect;
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor background = palette().color(selected ? QPalette::Highlight : QPalette::Base);
+    const QColor text = palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+    painter.fillRect(rect, background);
+    painter.setFont(font());
+    painter.setPen(text);
+    painter.drawText(rect.adjusted(3, 2, -1, 0), Qt::AlignLeft | Qt::AlignTop,
+                     index.data(Qt::DisplayRole).toString());
+
+    TDataSet *dataSet = DataSet();
+    if ((!OnDrawDataCell && !OnDrawColumnCell) || !dataSet || !dataSet->Active()
+        || index.column() >= dataSet->FieldCount())
+        return;
+    TDataSet::DisplayRowScope scope(dataSet, index.row());
+    TField *field = dataSet->Field(index.column());
+    painter.setPen(m_canvasPen);
+    painter.setBrush(background);
+    // A hook must not break painting; what it draws is all it may do here.
+    try {
+        if (OnDrawDataCell)
+            OnDrawDataCell(painter, rect, field);
+        if (OnDrawColumnCell)
+            OnDrawColumnCell(painter, rect, index.column(), field);
+    } catch (...) {
+    }
+    m_canvasPen = painter.pen();
+    painter.setBrush(Qt::NoBrush);
+}
+
+TField *TDBGrid::SelectedField() const
+{
+    const int column = SelectedIndex();
+    TDataSet *dataSet = DataSet();
+    if (column < 0 || !dataSet || !dataSet->Active() || column >= dataSet->FieldCount())
+        return nullptr;
+    return dataSet->Field(column);
+}
+
+int TDBGrid::SelectedIndex() const
+{
+    TDataSet *dataSet = DataSet();
+    if (!dataSet || !dataSet->Active() || dataSet->FieldCount() == 0)
+        return -1;
+    if (currentIndex().isValid())
+        return currentIndex().column();
+    return std::clamp(m_lastColumn, 0, dataSet->FieldCount() - 1);
+}
+
+int TDBGrid::ColumnCount() const { return m_model->columnCount(); }
+
+int TDBGrid::ColumnWidth(int column) const { return columnWidth(column); }
+
+void TDBGrid::SetColumnWidth(int column, int pixels)
+{
+    // The field keeps the width in characters, so it outlasts a rebinding.
+    setColumnWidth(column, pixels);
+}
+
+QString TDBGrid::ColumnFieldName(int column) const
+{
+    TDataSet *dataSet = DataSet();
+    if (!dataSet || !dataSet->Active() || column < 0 || column >= dataSet->FieldCount())
+        return QString();
+    return dataSet->Field(column)->FieldName();
+}
+
+QFont TDBGrid::TitleFont() const { return horizontalHeader()->font(); }
+
+void TDBGrid::SetTitleFont(const QFont &font)
+{
+    horizontalHeader()->setFont(font);
+}
+
+void TDBGrid::SetColumnMoving(bool allowed) { horizontalHeader()->setSectionsMovable(allowed); }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+class TDataSource;
+class TDataSet;
+
+// The grid's view of a data source's dataset: one row per record, one column
+// per field, every cell read on demand through a display-row scope. Nothing is
+// cached per row, so a million rows cost nothing until they are drawn.
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit DataSetModel(QObject *parent = nullptr);
+
+    void SetDataSource(TDataSource *dataSource);
+    TDataSet *DataSet() const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void Reset();            // rows or fields replaced
+    void RowChanged(int row);
+    void IndicatorChanged(); // the current row or the state changed
+
+private:
+    QPointer<TDataSource> m_dataSource;
+    int m_rows = 0;
+    int m_columns = 0;
+    int m_indicatorRow = -1;
+};

@@ -1,0 +1,249 @@
+#include "platform/core/Exception.h"
+#include "platform/db/LiteConnection.h"
+#include "platform/db/LiteQuery.h"
+#include "platform/db/RowStore.h"
+#include "platform/db/SqliteApi.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TypeMapping.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+QString Utf8(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
+
+// Finalizes the statement whatever happens to the fetch.
+struct StatementGuard
+{
+    const SqliteApi &api;
+    sqlite3_stmt *stmt;
+    ~StatementGuard() { api.finalize(stmt); }
+};
+
+} // namespace
+
+TLiteDataSet::TLiteDataSet(QObject *parent) : TDataSet(parent) {}
+
+TLiteDataSet::~TLiteDataSet()
+{
+    if (m_connection)
+        m_connection->UnregisterDataSet(this);
+}
+
+void TLiteDataSet::SetConnection(TLiteConnection *connection)
+{
+    if (connection == m_connection)
+        return;
+    Close();
+    if (m_connection)
+        m_connection->UnregisterDataSet(this);
+    m_connection = connection;
+    if (m_connection)
+        m_connection->RegisterDataSet(this);
+}
+
+bool TLiteDataSet::CanModify() const { return TDataSet::CanModify() && m_identity.Valid(); }
+
+void TLiteDataSet::CheckConnected() const
+{
+    if (!m_connection || !m_connection->Connected())
+        throw EDatabaseError(QStringLiteral("Database not connected."));
+}
+
+void TLiteDataSet::InternalClose()
+{
+    m_identity.Reset();
+    m_producingSql.clear();
+    m_producingReadOnly = false;
+    m_hidden = 0;
+}
+
+bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden)
+{
+    CheckConnected();
+    const SqliteApi &api = m_connection->Api();
+    sqlite3 *db = m_connection->Handle();
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = utf8.constData();
+    const char *end = tail + utf8.size();
+    bool haveResult = false;
+    std::vector<ResultColumn> columns;
+    while (tail < end) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *next = nullptr;
+        const int rc = api.prepare_v2(db, tail, int(end - tail), &stmt, &next);
+        if (rc != SQLITE_OK) {
+            api.finalize(stmt);
+            ThrowEngineError(api, db, rc);
+        }
+        tail = next;
+        if (!stmt)
+            continue;
+        StatementGuard guard{api, stmt};
+        if (api.column_count(stmt) == 0) {
+            int step;
+            do {
+                step = api.step(stmt);
+            } while (step == SQLITE_ROW);
+            if (step != SQLITE_DONE)
+                ThrowEngineError(api, db, step);
+            continue;
+        }
+        // A later statement with columns replaces this result.
+        Fetch(stmt, true, hidden);
+        m_producingSql = Utf8(api.sql(stmt));
+        m_producingReadOnly = api.stmt_readonly(stmt) != 0;
+        columns.clear();
+        for (int i = 0; i < api.column_count(stmt); ++i)
+            columns.push_back({Utf8(api.column_name(stmt, i)), Utf8(api.column_decltype(stmt, i)),
+                               Utf8(api.column_database_name(stmt, i)),
+                               Utf8(api.column_table_name(stmt, i)),
+                               Utf8(api.column_origin_name(stmt, i))});
+        haveResult = true;
+    }
+    if (!haveResult)
+        return false;
+
+    // A value cut by a rule must never be written back as if it were whole.
+    const bool cut = std::find(m_cutColumns.begin(), m_cutColumns.end(), true)
+                     != m_cutColumns.end();
+    m_identity.Resolve(api, db, columns, m_producingReadOnly, IsSingleTableSelect(m_producingSql));
+    if (cut)
+        m_identity.Reset();
+    for (int i = 0; i < FieldCount(); ++i)
+        Field(i)->SetReadOnly(!m_identity.Writable(i));
+    return true;
+}
+
+void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden)
+{
+    const SqliteApi &api = m_connection->Api();
+    sqlite3 *db = m_connection->Handle();
+    ClearFields();
+    const int visible = api.column_count(stmt) - hidden;
+    TypeMappingOptions options;
+    options.useUnicode = m_connection->Options.UseUnicode;
+    options.advancedTypeDetection = Options.AdvancedTypeDetection;
+    options.enableAutoInc = Options.EnableAutoInc;
+    QHash<QString, int> primaryKeyCount;   // per table: the rowid alias needs a single key
+    QSet<QString> used;
+    m_cutColumns.clear();
+    for (int i = 0; i < visible; ++i) {
+        ColumnTypeInput input;
+        input.name = Utf8(api.column_name(stmt, i));
+        input.declaredType = Utf8(api.column_decltype(stmt, i));
+        input.firstRowType = haveRow ? api.column_type(stmt, i) : 0;
+        const QString table = Utf8(api.column_table_name(stmt, i));
+        const QString origin = Utf8(api.column_origin_name(stmt, i));
+        const QString database = Utf8(api.column_database_name(stmt, i));
+        if (!table.isEmpty() && input.declaredType.trimmed().compare("INTEGER", Qt::CaseInsensitive) == 0) {
+            const char *type = nullptr, *collation = nullptr;
+            int notNull = 0, pk = 0, autoinc = 0;
+            if (api.table_column_metadata(db, database.toUtf8().constData(),
+                                          table.toUtf8().constData(), origin.toUtf8().constData(),
+                                          &type, &collation, &notNull, &pk, &autoinc) == SQLITE_OK
+                && pk) {
+                const QString key = database + QLatin1Char('.') + table;
+                if (!primaryKeyCount.contains(key)) {
+                    Statement info(api, db, QStringLiteral(
+                        "SELECT count(*) FROM pragma_table_info(?1, ?2) WHERE pk > 0"));
+                    info.Bind(1, QVariant(table));
+                    info.Bind(2, QVariant(database));
+                    primaryKeyCount.insert(key, info.Step() ? int(info.Column(0).toLongLong()) : 0);
+                }
+                input.rowidAlias = primaryKeyCount.value(key) == 1;
+            }
+        }
+        const FieldTypeChoice choice = MapColumnType(input, options, m_connection->DataTypeMap,
+                                                     DataTypeMap);
+        // The same name twice (a join, "SELECT a, a") gets a number.
+        QString name = input.name;
+        for (int n = 1; used.contains(name.toLower()); ++n)
+            name = input.name + QLatin1Char('_') + QString::number(n);
+        used.insert(name.toLower());
+        AddField(name, choice.type, choice.size);
+        m_cutColumns.push_back(choice.cutByRule);
+    }
+}
+
+void TLiteDataSet::Fetch(sqlite3_stmt *stmt, bool define, int hidden)
+{
+    const SqliteApi &api = m_connection->Api();
+    sqlite3 *db = m_connection->Handle();
+    const int columns = api.column_count(stmt);
+    RowStore &rows = Rows();
+    rows.Reset(columns);
+    m_hidden = hidden;
+    int rc = api.step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        ThrowEngineError(api, db, rc);
+    if (define || FieldCount() != columns - hidden)
+        DefineFields(stmt, rc == SQLITE_ROW, hidden);
+    // The hot loop: one pass, cells packed straight from the engine's buffers.
+    while (rc == SQLITE_ROW) {
+        rows.BeginRow();
+        for (int c = 0; c < columns; ++c) {
+            switch (api.column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                rows.AddInteger(api.column_int64(stmt, c));
+                break;
+            case SQLITE_FLOAT:
+                rows.AddFloat(api.column_double(stmt, c));
+                break;
+            case SQLITE_TEXT: {
+                const auto *text = reinterpret_cast<const char *>(api.column_text(stmt, c));
+                rows.AddText(text, api.column_bytes(stmt, c));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto *data = static_cast<const char *>(api.column_blob(stmt, c));
+                rows.AddBlob(data, api.column_bytes(stmt, c));
+                break;
+            }
+            default:
+                rows.AddNull();
+            }
+        }
+        rows.EndRow();
+        rc = api.step(stmt);
+    }
+    if (rc != SQLITE_DONE)
+        ThrowEngineError(api, db, rc);
+}
+
+void TLiteDataSet::FetchAgain()
+{
+    CheckConnected();
+    if (m_producingSql.isEmpty() || !m_producingReadOnly)
+        throw EDatabaseError(QStringLiteral(
+            "Refresh refused: the statement that produced these rows changes the database."));
+    const SqliteApi &api = m_connection->Api();
+    sqlite3 *db = m_connection->Handle();
+    Statement stmt(api, db, m_producingSql);
+    if (!api.stmt_readonly(stmt.Handle()))
+        throw EDatabaseError(QStringLiteral(
+            "Refresh refused: the statement that produced these rows changes the database."));
+    Fetch(stmt.Handle(), false, m_hidden);
+}
+
+void TLiteDataSet::InternalPost(int row, bool inserted)
+{
+    CheckConnected();
+    std::vector<QVariant> &buffer = EditBuffer();
+    buffer.resize(size_t(Rows().ColumnCount()));
+    std::vector<bool> changed(buffer.size(), false);
+    for (int i = 0; i < FieldCount(); ++i)
+        changed[size_t(i)] = FieldChanged(i);
+    if (inserted)
+        m_identity.Insert(m_connection->Api(), m_connection->Handle(), buffer, changed);
+    else
+        m_identity.Update(m_connection->Api(), m_connection->Handle(), Rows().Row(row), buffer,
+                          changed);
+}
+
+void TLiteDataSet::InternalDelete(int row)
+{
+    CheckConnected();
+    m_identity.Delete(m_connection->Api(), m_connection->Handle(), Rows().Row(row));
+}

@@ -1,0 +1,237 @@
+#include "platform/db/RowStore.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t ChunkSize = size_t(1) << 20;
+
+void PutTag(std::string &out, RowStore::Kind kind) { out.push_back(char(kind)); }
+
+template <typename T>
+void PutRaw(std::string &out, T value)
+{
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    out.append(bytes, sizeof(T));
+}
+
+template <typename T>
+T GetRaw(const char *p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof(T));
+    return value;
+}
+
+// Reads the cell at p and returns the position after it.
+const char *ReadCell(const char *p, RowStore::Cell &cell)
+{
+    cell.kind = RowStore::Kind(std::uint8_t(*p++));
+    switch (cell.kind) {
+    case RowStore::Kind::Null:
+        return p;
+    case RowStore::Kind::Integer:
+        cell.integer = GetRaw<qint64>(p);
+        return p + 8;
+    case RowStore::Kind::Float:
+        cell.real = GetRaw<double>(p);
+        return p + 8;
+    case RowStore::Kind::Text:
+    case RowStore::Kind::Blob:
+        cell.size = GetRaw<std::int32_t>(p);
+        cell.data = p + 4;
+        return p + 4 + cell.size;
+    }
+    return p;
+}
+
+} // namespace
+
+RowStore::RowStore() = default;
+RowStore::~RowStore() = default;
+
+void RowStore::Reset(int columns)
+{
+    m_columns = columns;
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_chunks.clear();
+}
+
+RowStore::Cell RowStore::At(int row, int column) const
+{
+    Cell cell;
+    if (row < 0 || row >= Count() || column < 0 || column >= m_columns)
+        return cell;
+    const char *p = m_rows[size_t(row)];
+    for (int c = 0; c <= column; ++c) {
+        cell = Cell();
+        p = ReadCell(p, cell);
+    }
+    return cell;
+}
+
+QVariant RowStore::ToVariant(const Cell &cell)
+{
+    switch (cell.kind) {
+    case Kind::Null:
+        return QVariant();
+    case Kind::Integer:
+        return QVariant(qlonglong(cell.integer));
+    case Kind::Float:
+        return QVariant(cell.real);
+    case Kind::Text:
+        return QVariant(QString::fromUtf8(cell.data, cell.size));
+    case Kind::Blob:
+        return QVariant(QByteArray(cell.data, cell.size));
+    }
+    return QVariant();
+}
+
+QVariant RowStore::Value(int row, int column) const { return ToVariant(At(row, column)); }
+
+std::vector<QVariant> RowStore::Row(int row) const
+{
+    std::vector<QVariant> values(static_cast<size_t>(m_columns));
+    if (row < 0 || row >= Count())
+        return values;
+    const char *p = m_rows[size_t(row)];
+    for (int c = 0; c < m_columns; ++c) {
+        Cell cell;
+        p = ReadCell(p, cell);
+        values[size_t(c)] = ToVariant(cell);
+    }
+    return values;
+}
+
+const char *RowStore::Store(const char *record, size_t size)
+{
+    // Big records get a chunk of their own so a chunk never wastes much.
+    if (m_chunks.empty() || m_chunks.back().size - m_chunks.back().used < size) {
+        Chunk chunk;
+        chunk.size = std::max(ChunkSize, size);
+        chunk.bytes.reset(new char[chunk.size]);
+        if (size > ChunkSize / 4 && !m_chunks.empty()) {
+            // Keep filling the current chunk afterwards: put the big one before it.
+            m_chunks.insert(m_chunks.end() - 1, std::move(chunk));
+            Chunk &big = m_chunks[m_chunks.size() - 2];
+            std::memcpy(big.bytes.get(), record, size);
+            big.used = size;
+            return big.bytes.get();
+        }
+        m_chunks.push_back(std::move(chunk));
+    }
+    Chunk &chunk = m_chunks.back();
+    char *target = chunk.bytes.get() + chunk.used;
+    std::memcpy(target, record, size);
+    chunk.used += size;
+    return target;
+}
+
+void RowStore::Pack(const std::vector<QVariant> &values)
+{
+    BeginRow();
+    for (int c = 0; c < m_columns; ++c) {
+        const QVariant v = size_t(c) < values.size() ? values[size_t(c)] : QVariant();
+        if (!v.isValid()) {
+            AddNull();
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::QString: {
+            const QByteArray utf8 = v.toString().toUtf8();
+            AddText(utf8.constData(), int(utf8.size()));
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            AddBlob(bytes.constData(), int(bytes.size()));
+            break;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            AddFloat(v.toDouble());
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            AddInteger(v.toLongLong());
+            break;
+        default: {
+            const QByteArray utf8 = v.toString().toUtf8();
+            AddText(utf8.constData(), int(utf8.size()));
+        }
+        }
+    }
+}
+
+void RowStore::Insert(int row, const std::vector<QVariant> &values)
+{
+    Pack(values);
+    const char *record = Store(m_scratch.data(), m_scratch.size());
+    m_rows.insert(m_rows.begin() + std::clamp(row, 0, Count()), record);
+}
+
+void RowStore::Replace(int row, const std::vector<QVariant> &values)
+{
+    if (row < 0 || row >= Count())
+        return;
+    // The old record stays in its chunk until the store is reset: edits are few.
+    Pack(values);
+    m_rows[size_t(row)] = Store(m_scratch.data(), m_scratch.size());
+}
+
+void RowStore::Remove(int row)
+{
+    if (row >= 0 && row < Count())
+        m_rows.erase(m_rows.begin() + row);
+}
+
+void RowStore::BeginRow() { m_scratch.clear(); }
+
+void RowStore::AddNull() { PutTag(m_scratch, Kind::Null); }
+
+void RowStore::AddInteger(qint64 value)
+{
+    PutTag(m_scratch, Kind::Integer);
+    PutRaw(m_scratch, value);
+}
+
+void RowStore::AddFloat(double value)
+{
+    PutTag(m_scratch, Kind::Float);
+    PutRaw(m_scratch, value);
+}
+
+void RowStore::AddText(const char *data, int size)
+{
+    PutTag(m_scratch, Kind::Text);
+    PutRaw(m_scratch, std::int32_t(size));
+    m_scratch.append(data ? data : "", size_t(size));
+}
+
+void RowStore::AddBlob(const char *data, int size)
+{
+    PutTag(m_scratch, Kind::Blob);
+    PutRaw(m_scratch, std::int32_t(size));
+    if (size > 0)
+        m_scratch.append(data, size_t(size));
+}
+
+void RowStore::EndRow() { m_rows.push_back(Store(m_scratch.data(), m_scratch.size())); }
+
+qint64 RowStore::MemoryBytes() const
+{
+    qint64 bytes = qint64(m_rows.capacity() * sizeof(const char *));
+    for (const Chunk &chunk : m_chunks)
+        bytes += qint64(chunk.size);
+    return bytes;
+}

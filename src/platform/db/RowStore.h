@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The rows of a dataset in compact form: each row is one packed record (a tag
+// byte per cell, then 8 bytes for a number or a length and the bytes for a
+// text or a blob) inside large shared chunks, and the row list holds one
+// pointer per row. No object per cell: a million rows cost one allocation per
+// megabyte of data plus 8 bytes a row.
+//
+// Values keep the engine's storage class: NULL, 64-bit integer, double, text
+// (UTF-8 as the engine gave it) or blob (exact bytes). As QVariant: invalid
+// for NULL, qlonglong, double, QString, QByteArray.
+class RowStore
+{
+public:
+    enum class Kind : std::uint8_t { Null, Integer, Float, Text, Blob };
+
+    // A cell read in place; `data` points into the store and stays valid until
+    // the row is replaced or the store cleared.
+    struct Cell
+    {
+        Kind kind = Kind::Null;
+        qint64 integer = 0;
+        double real = 0;
+        const char *data = nullptr;
+        int size = 0;
+    };
+
+    RowStore();
+    ~RowStore();
+    RowStore(const RowStore &) = delete;
+    RowStore &operator=(const RowStore &) = delete;
+
+    void Reset(int columns);      // no rows, `columns` cells each
+    int ColumnCount() const { return m_columns; }
+    int Count() const { return int(m_rows.size()); }
+
+    Cell At(int row, int column) const;
+    QVariant Value(int row, int column) const;
+    std::vector<QVariant> Row(int row) const;
+
+    // Rows from values (QVariant as above; bool and other numbers as integers).
+    void Insert(int row, const std::vector<QVariant> &values);
+    void Append(const std::vector<QVariant> &values) { Insert(Count(), values); }
+    void Replace(int row, const std::vector<QVariant> &values);
+    void Remove(int row);
+
+    // The fetch path: cells written straight into a record, no QVariant.
+    void BeginRow();
+    void AddNull();
+    void AddInteger(qint64 value);
+    void AddFloat(double value);
+    void AddText(const char *data, int size);
+    void AddBlob(const char *data, int size);
+    void EndRow();                 // appends the row built since BeginRow
+
+    qint64 MemoryBytes() const;    // chunks and row list as allocated
+
+    static QVariant ToVariant(const Cell &cell);
+
+private:
+    const char *Store(const char *record, size_t size);
+    void Pack(const std::vector<QVariant> &values);
+
+    struct Chunk
+    {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+        size_t used = 0;
+    };
+
+    int m_columns = 0;
+    std::vector<const char *> m_rows;
+    std::vector<Chunk> m_chunks;
+    std::string m_scratch;
+};

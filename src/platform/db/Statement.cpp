@@ -1,0 +1,129 @@
+#include "platform/db/Statement.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/SqliteApi.h"
+
+void ThrowEngineError(const SqliteApi &api, sqlite3 *db, int rc)
+{
+    const char *message = db ? api.errmsg(db) : api.errstr(rc);
+    throw EDatabaseError(QString::fromUtf8(message ? message : "unknown error"));
+}
+
+Statement::Statement(const SqliteApi &api, sqlite3 *db, const QString &sql) : m_api(api), m_db(db)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = api.prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        api.finalize(m_stmt);
+        m_stmt = nullptr;
+        ThrowEngineError(api, db, rc);
+    }
+}
+
+Statement::~Statement()
+{
+    if (m_stmt)
+        m_api.finalize(m_stmt);
+}
+
+void Statement::Bind(int index, const QVariant &value)
+{
+    int rc = SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        rc = m_api.bind_null(m_stmt, index);
+        break;
+    case QMetaType::QString: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        rc = m_api.bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        // A zero-length blob stays a blob, not NULL: bind a valid pointer.
+        rc = m_api.bind_blob(m_stmt, index, bytes.isEmpty() ? "" : bytes.constData(),
+                             int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        rc = m_api.bind_double(m_stmt, index, value.toDouble());
+        break;
+    default:
+        rc = m_api.bind_int64(m_stmt, index, value.toLongLong());
+        break;
+    }
+    if (rc != SQLITE_OK)
+        ThrowEngineError(m_api, m_db, rc);
+}
+
+bool Statement::Step()
+{
+    const int rc = m_api.step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    ThrowEngineError(m_api, m_db, rc);
+}
+
+void Statement::RunToEnd()
+{
+    while (Step()) {
+    }
+}
+
+QVariant Statement::Column(int column) const
+{
+    switch (m_api.column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(m_api.column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(m_api.column_double(m_stmt, column));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(m_api.column_text(m_stmt, column));
+        return QVariant(QString::fromUtf8(text, m_api.column_bytes(m_stmt, column)));
+    }
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(m_api.column_blob(m_stmt, column));
+        return QVariant(QByteArray(data, m_api.column_bytes(m_stmt, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+void ExecuteAll(const SqliteApi &api, sqlite3 *db, const QString &sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = utf8.constData();
+    const char *end = tail + utf8.size();
+    while (tail < end) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *next = nullptr;
+        int rc = api.prepare_v2(db, tail, int(end - tail), &stmt, &next);
+        if (rc != SQLITE_OK) {
+            api.finalize(stmt);
+            ThrowEngineError(api, db, rc);
+        }
+        tail = next;
+        if (!stmt)
+            continue;   // blanks or a comment
+        do {
+            rc = api.step(stmt);
+        } while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE) {
+            const QString message = QString::fromUtf8(api.errmsg(db));
+            api.finalize(stmt);
+            throw EDatabaseError(message);
+        }
+        api.finalize(stmt);
+    }
+}
+
+QString QuoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}

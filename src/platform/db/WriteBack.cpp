@@ -1,0 +1,380 @@
+#include "platform/db/WriteBack.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/SqliteApi.h"
+#include "platform/db/Statement.h"
+
+#include <QSet>
+
+namespace {
+
+struct Token
+{
+    enum Kind { Word, Open, Close, Comma, Semicolon, Other } kind;
+    QString text;   // upper-case for words
+};
+
+// Words, brackets and commas of an SQL text; literals, quoted names and comments
+// are skipped so a keyword inside them never counts.
+std::vector<Token> Tokenize(const QString &sql)
+{
+    std::vector<Token> tokens;
+    const int n = int(sql.size());
+    int i = 0;
+    auto skipQuoted = [&](QChar close) {
+        ++i;
+        while (i < n) {
+            if (sql[i] == close) {
+                if (i + 1 < n && sql[i + 1] == close && close != QLatin1Char(']')) {
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                return;
+            }
+            ++i;
+        }
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            while (i < n && sql[i] != '\n')
+                ++i;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == '\'' || c == '"' || c == '`') {
+            skipQuoted(c);
+            tokens.push_back({Token::Other, QString()});
+        } else if (c == '[') {
+            skipQuoted(QLatin1Char(']'));
+            tokens.push_back({Token::Other, QString()});
+        } else if (c.isLetter() || c == '_') {
+            const int start = i;
+            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == '_' || sql[i] == '$'))
+                ++i;
+            tokens.push_back({Token::Word, sql.mid(start, i - start).toUpper()});
+        } else if (c == '(') {
+            tokens.push_back({Token::Open, QString()});
+            ++i;
+        } else if (c == ')') {
+            tokens.push_back({Token::Close, QString()});
+            ++i;
+        } else if (c == ',') {
+            tokens.push_back({Token::Comma, QString()});
+            ++i;
+        } else if (c == ';') {
+            tokens.push_back({Token::Semicolon, QString()});
+            ++i;
+        } else {
+            tokens.push_back({Token::Other, QString()});
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+QString TrailingMessage(bool deleting)
+{
+    return deleting ? QStringLiteral("Row cannot be located for deleting. "
+                                     "The row may have been changed or deleted.")
+                    : QStringLiteral("Row cannot be located for updating. "
+                                     "The row may have been changed or deleted.");
+}
+
+// Runs `work` inside a savepoint: undone when it throws.
+template <typename Work>
+void InSavepoint(const SqliteApi &api, sqlite3 *db, Work work)
+{
+    ExecuteAll(api, db, QStringLiteral("SAVEPOINT corvane_write"));
+    try {
+        work();
+    } catch (...) {
+        try {
+            ExecuteAll(api, db, QStringLiteral("ROLLBACK TO corvane_write"));
+            ExecuteAll(api, db, QStringLiteral("RELEASE corvane_write"));
+        } catch (...) {
+        }
+        throw;
+    }
+    ExecuteAll(api, db, QStringLiteral("RELEASE corvane_write"));
+}
+
+} // namespace
+
+bool IsSingleTableSelect(const QString &sql)
+{
+    static const QSet<QString> refused = {
+        QStringLiteral("UNION"), QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"),
+        QStringLiteral("DISTINCT"), QStringLiteral("GROUP"), QStringLiteral("JOIN"),
+        QStringLiteral("WITH"), QStringLiteral("VALUES")};
+    static const QSet<QString> clauseEnd = {
+        QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("HAVING"),
+        QStringLiteral("ORDER"), QStringLiteral("LIMIT"), QStringLiteral("WINDOW")};
+
+    const std::vector<Token> tokens = Tokenize(sql);
+    if (tokens.empty() || tokens[0].kind != Token::Word || tokens[0].text != "SELECT")
+        return false;
+    // Depth at which a FROM clause is open, or -1; one per nesting level.
+    std::vector<bool> inFrom(1, false);
+    for (const Token &t : tokens) {
+        switch (t.kind) {
+        case Token::Word:
+            if (refused.contains(t.text))
+                return false;
+            if (t.text == "FROM")
+                inFrom.back() = true;
+            else if (clauseEnd.contains(t.text))
+                inFrom.back() = false;
+            break;
+        case Token::Open:
+            inFrom.push_back(false);
+            break;
+        case Token::Close:
+            if (inFrom.size() > 1)
+                inFrom.pop_back();
+            break;
+        case Token::Comma:
+            if (inFrom.back())
+                return false;
+            break;
+        case Token::Semicolon:
+        case Token::Other:
+            break;
+        }
+    }
+    return true;
+}
+
+void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
+                          const std::vector<ResultColumn> &columns, bool readOnlyStatement,
+                          bool singleTable)
+{
+    Reset();
+    m_columnTargets.assign(columns.size(), QString());
+    m_columnWritable.assign(columns.size(), false);
+    if (!readOnlyStatement || !singleTable)
+        return;
+    for (const ResultColumn &c : columns) {
+        if (c.table.isEmpty())
+            continue;
+        if (m_table.isEmpty()) {
+            m_database = c.database;
+            m_table = c.table;
+        } else if (c.table != m_table || c.database != m_database) {
+            m_table.clear();
+            return;   // more than one table
+        }
+    }
+    if (m_table.isEmpty())
+        return;
+
+    // The table's columns (generated ones too: they are read, never written)
+    // and primary key.
+    QStringList names;
+    QSet<QString> generated;
+    QStringList primaryKey;
+    {
+        Statement info(api, db, QStringLiteral("SELECT name, pk, hidden "
+                                               "FROM pragma_table_xinfo(?1, ?2) ORDER BY pk, cid"));
+        info.Bind(1, QVariant(m_table));
+        info.Bind(2, QVariant(m_database));
+        while (info.Step()) {
+            const QString name = info.Column(0).toString();
+            names.append(name);
+            if (info.Column(2).toLongLong() != 0)
+                generated.insert(name.toLower());
+            if (info.Column(1).toLongLong() > 0)
+                primaryKey.append(name);
+        }
+    }
+    if (names.isEmpty())
+        return;
+    auto isColumn = [&names](const QString &name) {
+        for (const QString &n : names)
+            if (n.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    for (const char *candidate : {"rowid", "_rowid_", "oid"}) {
+        const QString name = QString::fromLatin1(candidate);
+        if (isColumn(name))
+            continue;
+        const char *type = nullptr, *collation = nullptr;
+        int notNull = 0, pk = 0, autoinc = 0;
+        const QByteArray dbName = m_database.toUtf8(), table = m_table.toUtf8();
+        if (api.table_column_metadata(db, dbName.constData(), table.constData(), candidate,
+                                      &type, &collation, &notNull, &pk, &autoinc) == SQLITE_OK)
+            m_rowidName = name;
+        break;
+    }
+
+    int rowidColumn = -1;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const ResultColumn &c = columns[i];
+        if (c.table.isEmpty() || c.origin.isEmpty())
+            continue;
+        if (isColumn(c.origin)) {
+            m_columnTargets[i] = c.origin;
+            m_columnWritable[i] = !generated.contains(c.origin.toLower());
+        } else if (!m_rowidName.isEmpty() && c.origin.compare("rowid", Qt::CaseInsensitive) == 0) {
+            rowidColumn = int(i);   // the rowid itself: a key, never written
+        }
+    }
+    // A rowid alias (INTEGER PRIMARY KEY) reports its own name as origin, so the
+    // primary-key rule below covers it.
+    if (rowidColumn >= 0) {
+        m_keyColumns = {rowidColumn};
+        m_keyNames = {m_rowidName};
+    } else if (!primaryKey.isEmpty()) {
+        for (const QString &key : std::as_const(primaryKey)) {
+            int found = -1;
+            for (size_t i = 0; i < columns.size(); ++i)
+                if (m_columnTargets[i].compare(key, Qt::CaseInsensitive) == 0) {
+                    found = int(i);
+                    break;
+                }
+            if (found < 0)
+                return;
+            m_keyColumns.push_back(found);
+            m_keyNames.append(key);
+        }
+    } else {
+        return;
+    }
+    m_valid = true;
+}
+
+bool RowIdentity::Writable(int column) const
+{
+    return m_valid && column >= 0 && size_t(column) < m_columnWritable.size()
+           && m_columnWritable[size_t(column)];
+}
+
+QString RowIdentity::Target() const
+{
+    return QuoteIdentifier(m_database) + QLatin1Char('.') + QuoteIdentifier(m_table);
+}
+
+QString RowIdentity::KeyCondition() const
+{
+    QStringList parts;
+    for (const QString &key : m_keyNames)
+        parts.append(QuoteIdentifier(key) + QLatin1String(" IS ?"));
+    return parts.join(QLatin1String(" AND "));
+}
+
+void RowIdentity::BindKey(Statement &statement, int first, const std::vector<QVariant> &row) const
+{
+    for (size_t k = 0; k < m_keyColumns.size(); ++k)
+        statement.Bind(first + int(k), row[size_t(m_keyColumns[k])]);
+}
+
+void RowIdentity::ReRead(const SqliteApi &api, sqlite3 *db, const QString &condition,
+                         const std::vector<QVariant> &keyValues, std::vector<QVariant> &row) const
+{
+    QStringList selected;
+    for (size_t i = 0; i < m_columnTargets.size(); ++i) {
+        if (!m_columnTargets[i].isEmpty())
+            selected.append(QuoteIdentifier(m_columnTargets[i]));
+        else if (std::find(m_keyColumns.begin(), m_keyColumns.end(), int(i)) != m_keyColumns.end())
+            selected.append(QuoteIdentifier(m_rowidName));
+        else
+            selected.append(QStringLiteral("NULL"));
+    }
+    Statement read(api, db, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                .arg(selected.join(QLatin1String(", ")), Target(), condition));
+    for (size_t k = 0; k < keyValues.size(); ++k)
+        read.Bind(int(k) + 1, keyValues[k]);
+    if (!read.Step())
+        return;   // e.g. a trigger removed it: keep what was written
+    for (size_t i = 0; i < m_columnTargets.size() && i < row.size(); ++i) {
+        const bool key =
+            std::find(m_keyColumns.begin(), m_keyColumns.end(), int(i)) != m_keyColumns.end();
+        if (!m_columnTargets[i].isEmpty() || key)
+            row[i] = read.Column(int(i));
+    }
+}
+
+void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, const std::vector<QVariant> &oldRow,
+                         std::vector<QVariant> &newRow, const std::vector<bool> &changed) const
+{
+    if (!m_valid)
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    QStringList sets;
+    std::vector<int> written;
+    for (size_t i = 0; i < m_columnTargets.size(); ++i)
+        if (i < changed.size() && changed[i] && m_columnWritable[i]) {
+            sets.append(QuoteIdentifier(m_columnTargets[i]) + QLatin1String(" = ?"));
+            written.push_back(int(i));
+        }
+    if (written.empty())
+        return;
+    InSavepoint(api, db, [&] {
+        Statement update(api, db, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                      .arg(Target(), sets.join(QLatin1String(", ")),
+                                           KeyCondition()));
+        int index = 1;
+        for (int column : written)
+            update.Bind(index++, newRow[size_t(column)]);
+        BindKey(update, index, oldRow);
+        update.RunToEnd();
+        if (api.changes(db) != 1)
+            throw EDatabaseError(TrailingMessage(false));
+    });
+    // Find the row by its key as it is now (the edit may have changed it).
+    std::vector<QVariant> keyValues;
+    for (int column : m_keyColumns)
+        keyValues.push_back(newRow[size_t(column)]);
+    ReRead(api, db, KeyCondition(), keyValues, newRow);
+}
+
+void RowIdentity::Insert(const SqliteApi &api, sqlite3 *db, std::vector<QVariant> &newRow,
+                         const std::vector<bool> &changed) const
+{
+    if (!m_valid)
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    QStringList names, marks;
+    std::vector<int> written;
+    for (size_t i = 0; i < m_columnTargets.size(); ++i)
+        if (i < changed.size() && changed[i] && m_columnWritable[i]) {
+            names.append(QuoteIdentifier(m_columnTargets[i]));
+            marks.append(QStringLiteral("?"));
+            written.push_back(int(i));
+        }
+    const QString sql = written.empty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Target())
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(Target(), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    Statement insert(api, db, sql);
+    int index = 1;
+    for (int column : written)
+        insert.Bind(index++, newRow[size_t(column)]);
+    insert.RunToEnd();
+
+    if (!m_rowidName.isEmpty()) {
+        ReRead(api, db, QuoteIdentifier(m_rowidName) + QLatin1String(" = ?"),
+               {QVariant(qlonglong(api.last_insert_rowid(db)))}, newRow);
+    } else {
+        std::vector<QVariant> keyValues;
+        for (int column : m_keyColumns)
+            keyValues.push_back(newRow[size_t(column)]);
+        ReRead(api, db, KeyCondition(), keyValues, newRow);
+    }
+}
+
+void RowIdentity::Delete(const SqliteApi &api, sqlite3 *db, const std::vector<QVariant> &row) const
+{
+    if (!m_valid)
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    InSavepoint(api, db, [&] {
+        Statement remove(api, db, QStringLiteral("DELETE FROM %1 WHERE %2")
+                                      .arg(Target(), KeyCondition()));
+        BindKey(remove, 1, row);
+        remove.RunToEnd();
+        if (api.changes(db) != 1)
+            throw EDatabaseError(TrailingMessage(true));
+    });
+}

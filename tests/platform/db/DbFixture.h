@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/db/LiteConnection.h"
+#include "platform/db/LiteQuery.h"
+#include "support/TestFolder.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Readable failure output for Qt texts.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '{' << list.join(", ").toStdString() << '}';
+}
+
+// A connection on a new database file in a temporary folder.
+class DbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        connection.SetDatabase(folder.file("test.db3"));
+        connection.Open();
+    }
+
+    // Opens `sql` in a new query on the connection (live unless readOnly).
+    std::unique_ptr<TLiteQuery> Query(const QString &sql, bool readOnly = false)
+    {
+        auto query = std::make_unique<TLiteQuery>();
+        query->SetConnection(&connection);
+        query->SetSQLText(sql);
+        query->SetReadOnly(readOnly);
+        query->Open();
+        return query;
+    }
+
+    // The single value of a one-row query.
+    QVariant Scalar(const QString &sql)
+    {
+        auto query = Query(sql, true);
+        return query->Field(0)->Value();
+    }
+
+    TestFolder folder;
+    TLiteConnection connection;
+};
