@@ -42,7 +42,7 @@ void TStatusBar::resizeEvent(QResizeEvent *event)
 void TStatusBar::Relayout()
 {
     int x = 0;
-    for (const Panel &p : m_panels) {
+    for (const PanelInfo &p : m_panels) {
         p.label->setGeometry(x, 0, p.width, height());
         x += p.width;
     }

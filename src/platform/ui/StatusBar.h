@@ -33,10 +33,10 @@ protected:
 
 private:
     void Relayout();
-    struct Panel
+    struct PanelInfo
     {
         QLabel *label;
         int width;
     };
-    QList<Panel> m_panels;
+    QList<PanelInfo> m_panels;
 };
