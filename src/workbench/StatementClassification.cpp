@@ -69,8 +69,9 @@ QString QueryTimeTextFromMs(qint64 milliseconds, QChar decimalSeparator)
 {
     if (milliseconds < 10)
         return QStringLiteral("< 10ms");
-    return QString::number(milliseconds / 1000) + decimalSeparator +
-           QStringLiteral("%1").arg(milliseconds % 1000, 3, 10, QChar(u'0')) + QStringLiteral(" s");
+    const QString thousandths = QStringLiteral("%1").arg(milliseconds % 1000, 3, 10, QChar(u'0'));
+    return QString::number(milliseconds / 1000) + decimalSeparator + thousandths +
+           QStringLiteral(" s");
 }
 
 QString QueryTimeTextFromMs(qint64 milliseconds)
