@@ -9,7 +9,8 @@
 #include <optional>
 
 // A clipboard in memory that logs every operation and fails the one named in
-// failOn (at its failOnCall-th call) as a clipboard held open elsewhere would.
+// failOn, at its failOnCall-th call from then on, as a clipboard held open
+// elsewhere would.
 class FakeClipboard : public ClipboardService
 {
 public:

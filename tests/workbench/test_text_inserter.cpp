@@ -199,9 +199,8 @@ TEST(SQLPopupMenu, CopyReplacesAPictureWithTheSelectedText)
     EXPECT_EQ(clipboard.text, "a");
     EXPECT_FALSE(clipboard.graphic.has_value());
 
-    clipboard.failOn = "WriteText";
-    clipboard.failOnCall = 2;
     clipboard.setText("kept");
+    clipboard.failOn = "WriteText";
     EXPECT_THROW(CopySelectedText(&memo, clipboard), EClipboardError);
     EXPECT_EQ(clipboard.text, "kept");
 
