@@ -45,6 +45,16 @@ QString PictureFormat(const QMimeData &data)
     return QString();
 }
 
+// QMimeData::hasText() also holds for a list of files, which is no text here.
+bool HoldsPlainText(const QMimeData &data)
+{
+    for (const QString &format : data.formats()) {
+        if (format == QLatin1String("text/plain") || format.startsWith("text/plain;"))
+            return true;
+    }
+    return false;
+}
+
 [[noreturn]] void InvalidFormat()
 {
     throw EClipboardError(QStringLiteral("Invalid clipboard format"));
@@ -55,7 +65,7 @@ QString PictureFormat(const QMimeData &data)
 bool QtClipboardService::HasText()
 {
     const QMimeData *data = Contents();
-    return data && data->hasText();
+    return data && HoldsPlainText(*data);
 }
 
 bool QtClipboardService::HasBitmap()

@@ -11,7 +11,8 @@
 //
 // The four kinds the program saves and puts back, tested in this order, and
 // what each means on the clipboard's MIME data:
-// - text: hasText() ("text/plain");
+// - text: a "text/plain" format (a list of files alone is no text, though
+//   QMimeData::hasText() holds for it);
 // - bitmap: hasImage(), an image Qt hands over as a QImage (on X11 the
 //   platform offers this for any image format it can decode);
 // - metafile: the format "image/x-wmf" or "image/x-emf";
