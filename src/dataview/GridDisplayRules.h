@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/db/FieldType.h"
+
+#include <QString>
+
+// The text of the field-type status panel: the member's name, with the letter
+// case of the original panel ("ftSmallInt", "ftAutoinc", "ftGUID"...), or
+// "ftUnknown" for the types the panel does not name.
+QString FieldTypeName(TFieldType type);
+
+// Whether a memo text is RTF: trimmed of the characters up to U+0020 it begins
+// with "{\rtf1" (exact case) and ends with "}", and it holds as many "{" as "}"
+// (escaped braces counted too).
+bool IsRtfText(const QString &text);
+
+// The leading text a memo cell shows: the first maxChars UTF-16 characters of
+// the trimmed text with line breaks as blanks, " …" when the text is longer,
+// the marker before it when showMarker is set; "(FMTMEMO)" for RTF and the
+// empty text for an empty memo.
+QString MemoPreviewText(const QString &text, int maxChars, bool showMarker, const QString &marker);

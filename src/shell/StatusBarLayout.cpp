@@ -1,0 +1,30 @@
+#include "shell/StatusBarLayout.h"
+
+#include "shell/StartupRules.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+constexpr std::array<int, StatusPanelCount> DesignWidths{0, 4, 77, 4, 60, 4, 95, 4, 90};
+}
+
+int StatusPanelDesignWidth(int index)
+{
+    if (index < 0 || index >= StatusPanelCount)
+        return 0;
+    return DesignWidths[index];
+}
+
+int StatusPanelWidth(int index, int ppi)
+{
+    return ScaledToPpi(StatusPanelDesignWidth(index), ppi);
+}
+
+int FirstPanelWidth(int barWidth, int ppi)
+{
+    int others = 0;
+    for (int i = 1; i < StatusPanelCount; ++i)
+        others += StatusPanelWidth(i, ppi);
+    return std::max(0, barWidth - others);
+}

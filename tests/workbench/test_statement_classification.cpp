@@ -1,0 +1,101 @@
+#include "platform/core/Exception.h"
+#include "shell/AsciiText.h"
+#include "workbench/StatementClassification.h"
+
+#include <gtest/gtest.h>
+
+TEST(StatementClassification, KeywordListsKeepTheirTrailingBlank)
+{
+    EXPECT_EQ(ModifyingKeywords, QStringList({"CREATE ", "DROP ", "ALTER TABLE ", "INSERT INTO ",
+                                              "DELETE ", "UPDATE "}));
+    EXPECT_EQ(SchemaChangeKeywords, ModifyingKeywords.mid(0, 3));
+}
+
+TEST(StatementClassification, ModifyingComparesLetterCaseExactly)
+{
+    struct Case
+    {
+        const char *text;
+        bool modifying;
+        bool schemaChange;
+    };
+    const Case cases[] = {
+        {"CREATE TABLE t (a)", true, true},
+        {"DROP TABLE t", true, true},
+        {"ALTER TABLE t ADD b", true, true},
+        {"INSERT INTO t VALUES (1)", true, false},
+        {"DELETE FROM t", true, false},
+        {"UPDATE t SET a = 1", true, false},
+        {"delete from t", false, false},
+        {"create table t (a)", false, false},
+        {"SELECT last_update FROM t", false, false},
+        // A keyword inside a literal or a comment counts all the same.
+        {"SELECT 'UPDATE ' AS x", true, false},
+        {"SELECT 1 -- DROP it", true, true},
+        // The blank belongs to the keyword.
+        {"SELECT UPDATED FROM t", false, false},
+        {"INSERT\tINTO t VALUES (1)", false, false},
+        {"CREATE\r\nTABLE t (a)", false, false},
+        {"ALTER VIEW v", false, false},
+        {"", false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(IsModifyingStatement(c.text), c.modifying) << c.text;
+        EXPECT_EQ(HoldsSchemaChangeKeyword(c.text), c.schemaChange) << c.text;
+    }
+    // F5 and the after-post test upper-case the text first.
+    EXPECT_TRUE(IsModifyingStatement(AsciiUpperCase("SELECT last_update FROM t")));
+    EXPECT_TRUE(IsModifyingStatement(AsciiUpperCase("insert into t values (1)")));
+}
+
+TEST(StatementClassification, SqliteTablesCountAfterABlankOrALineBreak)
+{
+    struct Case
+    {
+        QString text;
+        bool mentions;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM sqlite_master", true},
+        {"SELECT * FROM SQLite_Schema", true},
+        {"SELECT * FROM" + LineBreak + "sqlite_master", true},
+        {"sqlite_master", false},
+        {"SELECT * FROM\tsqlite_master", false},
+        {"SELECT * FROM\nsqlite_master", false},
+        {"SELECT * FROM\rsqlite_master", false},
+        {"SELECT * FROM main.sqlite_master", false},
+        {"SELECT * FROM sqlite", false},
+        {"SELECT * FROM my_sqlite_t", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MentionsSqliteTable(c.text), c.mentions) << c.text.toStdString();
+}
+
+TEST(QueryTimeText, ShowsMillisecondsBelowTenAsATextAndSecondsWithThreeDecimals)
+{
+    EXPECT_EQ(QueryTimeText(0.0042, u'.'), "< 10ms");
+    EXPECT_EQ(QueryTimeText(0.0, u'.'), "< 10ms");
+    EXPECT_EQ(QueryTimeText(0.01, u'.'), "0.010 s");
+    EXPECT_EQ(QueryTimeText(12.3456, u'.'), "12.346 s");
+    EXPECT_EQ(QueryTimeText(12.3456, u','), "12,346 s");
+    EXPECT_EQ(QueryTimeText(0.0125, u'.'), "0.013 s");
+    EXPECT_EQ(QueryTimeText(0.9999, u'.'), "1.000 s");
+    EXPECT_EQ(QueryTimeText(1234.5, u','), "1234,500 s");
+}
+
+TEST(QueryTimeText, WholeMillisecondsNeedNoFloatingPoint)
+{
+    struct Case
+    {
+        qint64 ms;
+        QChar separator;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {0, u'.', "< 10ms"},     {4, u'.', "< 10ms"},       {9, u'.', "< 10ms"},
+        {10, u'.', "0.010 s"},   {10, u',', "0,010 s"},     {999, u'.', "0.999 s"},
+        {1000, u'.', "1.000 s"}, {12346, u',', "12,346 s"}, {1234567, u'.', "1234.567 s"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QueryTimeTextFromMs(c.ms, c.separator), c.expected) << c.ms;
+}
