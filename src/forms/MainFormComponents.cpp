@@ -10,6 +10,7 @@
 #include "platform/ui/Memo.h"
 #include "platform/ui/Splitter.h"
 #include "platform/ui/StatusBar.h"
+#include "shell/StartupRules.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -122,7 +123,7 @@ void TfrmCorvanemain::CreateComponents()
 
     StatusBar1 = Named(new TStatusBar(central), "StatusBar1");
     const int ppi = PixelsPerInch();
-    auto scaled = [ppi](int w) { return w * ppi / 96; };
+    auto scaled = [ppi](int w) { return ScaledToPpi(w, ppi); };
     using B = TStatusBar::Bevel;
     StatusBar1->AddPanel(QStringLiteral("spDatabase"), 0, B::Lowered);
     StatusBar1->AddPanel(QString(), scaled(4), B::Raised);

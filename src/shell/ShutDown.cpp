@@ -1,6 +1,7 @@
 // The end of a run: the close question, the close handler and "Exit".
 #include "forms/TfrmCorvanemain.h"
 
+#include "platform/core/Exception.h"
 #include "platform/db/DBGrid.h"
 #include "platform/db/LiteConnection.h"
 #include "platform/ui/DialogService.h"

@@ -29,8 +29,8 @@ void TfrmCorvanemain::FormCreate()
 {
     const int ppi = PixelsPerInch();
     setWindowTitle(QStringLiteral("SQLite-Corvanedb"));
-    setMinimumWidth(ScaleForDpi(550, ppi));
-    MainViewState.NavigatorBaseWidth = ScaleForDpi(MainViewState.NavigatorBaseWidth, ppi);
+    setMinimumWidth(ScaledToPpi(550, ppi));
+    MainViewState.NavigatorBaseWidth = ScaledToPpi(MainViewState.NavigatorBaseWidth, ppi);
     DBNavigator1->setFixedWidth(MainViewState.NavigatorBaseWidth);
     ReadWindowsVersion();
     ProgramInfo.BitnessText = QStringLiteral("64");
@@ -77,7 +77,7 @@ void TfrmCorvanemain::FormCreate()
 
     try {
         MainSettings.JournalMode = AsciiUpperCase(MainSettings.JournalMode);
-        const JournalModeMapping mode = JournalModeFromText(MainSettings.JournalMode);
+        const JournalModeChoice mode = JournalModeFromText(MainSettings.JournalMode);
         LiteConnection1->Options.JournalMode = mode.mode;
         MainViewState.JournalModeDisplayName = mode.displayName;
         LiteConnection1->Options.ForceCreateDatabase = MainSettings.ForceCreate;
