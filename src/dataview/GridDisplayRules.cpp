@@ -1,6 +1,6 @@
 #include "dataview/GridDisplayRules.h"
 
-#include "shell/AsciiText.h"
+#include "platform/text/TextOps.h"
 
 QString FieldTypeName(TFieldType type)
 {
@@ -70,7 +70,7 @@ QString FieldTypeName(TFieldType type)
 
 bool IsRtfText(const QString &text)
 {
-    const QString trimmed = TrimControlChars(text);
+    const QString trimmed = TrimControl(text);
     return trimmed.startsWith(QLatin1String("{\\rtf1"), Qt::CaseSensitive) &&
            trimmed.endsWith(u'}') && trimmed.count(u'{') == trimmed.count(u'}');
 }
@@ -80,7 +80,7 @@ QString MemoPreviewText(const QString &text, int maxChars, bool showMarker, cons
     if (text.isEmpty())
         return QString();
 
-    const QString trimmed = TrimControlChars(text);
+    const QString trimmed = TrimControl(text);
     QString preview = maxChars > 0 ? trimmed.left(maxChars) : QString();
 
     // The opening "{\rtf1" must lie within the shown characters.
@@ -92,7 +92,7 @@ QString MemoPreviewText(const QString &text, int maxChars, bool showMarker, cons
     preview.replace(u'\n', u' ');
 
     if (trimmed.size() > maxChars)
-        preview = TrimControlChars(preview) + QStringLiteral(" \u2026");
+        preview = TrimControl(preview) + QStringLiteral(" \u2026");
     if (showMarker)
         preview = marker + preview;
     return preview;

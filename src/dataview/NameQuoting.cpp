@@ -1,7 +1,7 @@
 #include "dataview/NameQuoting.h"
 
 #include "dataview/MathDravik.h"
-#include "shell/AsciiText.h"
+#include "platform/text/TextOps.h"
 
 #include <QSet>
 

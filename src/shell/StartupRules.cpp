@@ -1,6 +1,6 @@
 #include "shell/StartupRules.h"
 
-#include "shell/AsciiText.h"
+#include "platform/text/TextOps.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "workbench/MemoSearch.h"
 
-#include "shell/AsciiText.h"
+#include "platform/text/TextOps.h"
 
 bool FindInMemo(SearchableMemo &memo, const QString &searchString, TFindOptions options)
 {

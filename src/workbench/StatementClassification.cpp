@@ -1,7 +1,7 @@
 #include "workbench/StatementClassification.h"
 
 #include "platform/core/Exception.h"
-#include "shell/AsciiText.h"
+#include "platform/text/TextOps.h"
 
 #include <QLocale>
 

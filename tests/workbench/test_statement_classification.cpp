@@ -1,5 +1,5 @@
 #include "platform/core/Exception.h"
-#include "shell/AsciiText.h"
+#include "platform/text/TextOps.h"
 #include "workbench/StatementClassification.h"
 
 #include <gtest/gtest.h>
