@@ -1,3 +1,8 @@
 #include "forms/TfrmCorvanemain.h"
 
-void TfrmCorvanemain::BindDataviewHandlers() {}
+void TfrmCorvanemain::BindDataviewHandlers()
+{
+    BindTableListsHandlers();
+    BindTableViewHandlers();
+    BindGridDisplayHandlers();
+}

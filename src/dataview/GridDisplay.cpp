@@ -22,3 +22,4 @@ void TfrmCorvanemain::mnuFontSize08Click() {}
 void TfrmCorvanemain::mnuFontSize10Click() {}
 void TfrmCorvanemain::mnuFontSize12Click() {}
 void TfrmCorvanemain::mnuFontSize14Click() {}
+void TfrmCorvanemain::BindGridDisplayHandlers() {}

@@ -9,3 +9,4 @@ void TfrmCorvanemain::chkTablesListLeftClick() {}
 void TfrmCorvanemain::lbTablesClick() {}
 void TfrmCorvanemain::lbTablesDblClick() {}
 void TfrmCorvanemain::lbFieldsDblClick() {}
+void TfrmCorvanemain::BindTableListsHandlers() {}

@@ -8,3 +8,4 @@ void TfrmCorvanemain::LiteTable1BeforeInsert() {}
 void TfrmCorvanemain::btnTableDeleteClick() {}
 void TfrmCorvanemain::mnuTableCloseClick() {}
 void TfrmCorvanemain::mnuTablesClick() {}
+void TfrmCorvanemain::BindTableViewHandlers() {}

@@ -252,6 +252,12 @@ private:
     void BindWorkbenchHandlers();
     void BindDataviewHandlers();
     void BindEditorsHandlers();
+    void BindSqlRunHandlers();
+    void BindSqlTabsHandlers();
+    void BindTextInsertHandlers();
+    void BindTableListsHandlers();
+    void BindTableViewHandlers();
+    void BindGridDisplayHandlers();
     bool IsPreviewKey(int key, Qt::KeyboardModifiers shift) const;
 
 protected:

@@ -18,3 +18,4 @@ int TfrmCorvanemain::MessageDlgTimed(const QString &Msg, TMsgDlgType DlgType, TM
 {
     return Dialogs().MessageDlg(Msg, DlgType, Buttons, mbNone, 1100);
 }
+void TfrmCorvanemain::BindSqlRunHandlers() {}

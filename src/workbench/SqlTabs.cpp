@@ -15,3 +15,4 @@ void TfrmCorvanemain::mnuSqlFontLucidaConsClick() {}
 void TfrmCorvanemain::mnuSqlFontSize08Click() {}
 void TfrmCorvanemain::mnuSqlFontSize10Click() {}
 void TfrmCorvanemain::mnuSqlFontSize12Click() {}
+void TfrmCorvanemain::BindSqlTabsHandlers() {}

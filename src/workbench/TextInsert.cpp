@@ -6,3 +6,4 @@ void TfrmCorvanemain::PopMnuSQLPopup() {}
 void TfrmCorvanemain::popmnuCutClick() {}
 void TfrmCorvanemain::popmnuCopyClick() {}
 void TfrmCorvanemain::popmnuPasteClick() {}
+void TfrmCorvanemain::BindTextInsertHandlers() {}

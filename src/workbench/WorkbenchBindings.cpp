@@ -1,3 +1,8 @@
 #include "forms/TfrmCorvanemain.h"
 
-void TfrmCorvanemain::BindWorkbenchHandlers() {}
+void TfrmCorvanemain::BindWorkbenchHandlers()
+{
+    BindSqlRunHandlers();
+    BindSqlTabsHandlers();
+    BindTextInsertHandlers();
+}
