@@ -4,9 +4,9 @@
 
 #include <QString>
 
-// The text of the field-type status panel: the member's name, with the letter
-// case of the original panel ("ftSmallInt", "ftAutoinc", "ftGUID"...), or
-// "ftUnknown" for the types the panel does not name.
+// The text of the field-type status panel: the member's name in the panel's
+// own spelling ("ftSmallInt", "ftAutoinc", "ftGUID"...), or "ftUnknown" for
+// the types the panel does not name.
 QString FieldTypeName(TFieldType type);
 
 // Whether a memo text is RTF: trimmed of the characters up to U+0020 it begins

@@ -23,6 +23,6 @@ QString QuoteReservedName(const QString &name);
 // identifier (it begins with a digit or "$", or holds a blank, a control
 // character or any ASCII character other than letters, digits, "_" and "$");
 // a double quote inside an enclosed name is doubled. The empty name stays
-// empty. Both kinds quote alike: each character that the original lists
-// named for one kind only (the backslash for tables) is outside an identifier.
+// empty. The kind does not change the result: no character reads as part of a
+// bare identifier in a table name and not in a column name, or the reverse.
 QString QuoteNameForSQL(const QString &name, TNameKind kind);
