@@ -83,7 +83,9 @@ void TLiteConnection::Open()
     std::shared_ptr<const SqliteApi> api =
         Options.Direct ? LinkedSqliteApi() : LoadSqliteApi(m_clientLibrary);
 
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_URI;
+    // One thread uses a connection: the engine need not lock around every call.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_URI
+                | SQLITE_OPEN_NOMUTEX;
     if (Options.ForceCreateDatabase)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3 *db = nullptr;

@@ -1,11 +1,17 @@
 #include "platform/db/RowStore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace {
 
-constexpr size_t ChunkSize = size_t(1) << 20;
+constexpr size_t HugePage = size_t(2) << 20;
+constexpr size_t FirstChunk = size_t(64) << 10;
+constexpr size_t LargestChunk = size_t(4) << 20;
 
 void PutTag(std::string &out, RowStore::Kind kind) { out.push_back(char(kind)); }
 
@@ -48,6 +54,24 @@ const char *ReadCell(const char *p, RowStore::Cell &cell)
 }
 
 } // namespace
+
+void *AllocateBlock(size_t bytes)
+{
+    void *block = nullptr;
+    if (bytes >= HugePage) {
+        const size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
+        block = std::aligned_alloc(HugePage, rounded);
+        if (block)
+            madvise(block, rounded, MADV_HUGEPAGE);
+    } else {
+        block = std::malloc(std::max<size_t>(bytes, 1));
+    }
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void FreeBlock(void *block) { std::free(block); }
 
 RowStore::RowStore() = default;
 RowStore::~RowStore() = default;
@@ -108,12 +132,15 @@ std::vector<QVariant> RowStore::Row(int row) const
 
 const char *RowStore::Store(const char *record, size_t size)
 {
-    // Big records get a chunk of their own so a chunk never wastes much.
+    // Chunks grow with the rows, so a small result stays small; big records get
+    // a chunk of their own so a chunk never wastes much.
     if (m_chunks.empty() || m_chunks.back().size - m_chunks.back().used < size) {
+        const size_t next = m_chunks.empty() ? FirstChunk
+                                             : std::min(LargestChunk, m_chunks.back().size * 2);
         Chunk chunk;
-        chunk.size = std::max(ChunkSize, size);
-        chunk.bytes.reset(new char[chunk.size]);
-        if (size > ChunkSize / 4 && !m_chunks.empty()) {
+        chunk.size = std::max(next, size);
+        chunk.bytes.reset(static_cast<char *>(AllocateBlock(chunk.size)));
+        if (size > next / 4 && !m_chunks.empty()) {
             // Keep filling the current chunk afterwards: put the big one before it.
             m_chunks.insert(m_chunks.end() - 1, std::move(chunk));
             Chunk &big = m_chunks[m_chunks.size() - 2];

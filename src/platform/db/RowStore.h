@@ -18,6 +18,24 @@
 // Values keep the engine's storage class: NULL, 64-bit integer, double, text
 // (UTF-8 as the engine gave it) or blob (exact bytes). As QVariant: invalid
 // for NULL, qlonglong, double, QString, QByteArray.
+// Blocks of 2 MiB and more come as transparent huge pages where the system
+// offers them: touching fresh memory page by page costs more than reading rows.
+void *AllocateBlock(size_t bytes);
+void FreeBlock(void *block);
+
+template <typename T>
+struct BlockAllocator
+{
+    using value_type = T;
+    BlockAllocator() = default;
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U> &) {}
+    T *allocate(size_t n) { return static_cast<T *>(AllocateBlock(n * sizeof(T))); }
+    void deallocate(T *p, size_t) { FreeBlock(p); }
+    template <typename U>
+    bool operator==(const BlockAllocator<U> &) const { return true; }
+};
+
 class RowStore
 {
 public:
@@ -70,15 +88,19 @@ private:
     const char *Store(const char *record, size_t size);
     void Pack(const std::vector<QVariant> &values);
 
+    struct BlockFree
+    {
+        void operator()(char *block) const { FreeBlock(block); }
+    };
     struct Chunk
     {
-        std::unique_ptr<char[]> bytes;
+        std::unique_ptr<char[], BlockFree> bytes;
         size_t size = 0;
         size_t used = 0;
     };
 
     int m_columns = 0;
-    std::vector<const char *> m_rows;
+    std::vector<const char *, BlockAllocator<const char *>> m_rows;
     std::vector<Chunk> m_chunks;
     std::string m_scratch;
 };
