@@ -348,15 +348,23 @@ void RowIdentity::Insert(const SqliteApi &api, sqlite3 *db, std::vector<QVariant
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Target())
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(Target(), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-    Statement insert(api, db, sql);
-    int index = 1;
-    for (int column : written)
-        insert.Bind(index++, newRow[size_t(column)]);
-    insert.RunToEnd();
+    qint64 rowid = 0;
+    InSavepoint(api, db, [&] {
+        Statement insert(api, db, sql);
+        int index = 1;
+        for (int column : written)
+            insert.Bind(index++, newRow[size_t(column)]);
+        insert.RunToEnd();
+        // A trigger may have dropped the row (RAISE(IGNORE)): then there is
+        // nothing to read back, and the last rowid would name another row.
+        if (api.changes(db) != 1)
+            throw EDatabaseError(QStringLiteral("The row was not inserted."));
+        rowid = api.last_insert_rowid(db);
+    });
 
     if (!m_rowidName.isEmpty()) {
         ReRead(api, db, QuoteIdentifier(m_rowidName) + QLatin1String(" = ?"),
-               {QVariant(qlonglong(api.last_insert_rowid(db)))}, newRow);
+               {QVariant(qlonglong(rowid))}, newRow);
     } else {
         std::vector<QVariant> keyValues;
         for (int column : m_keyColumns)

@@ -177,6 +177,23 @@ TEST_F(DbTest, AWriteThatWouldNotChangeExactlyOneRowIsUndone)
     EXPECT_FALSE(connection.InTransaction());
 }
 
+TEST_F(DbTest, AnInsertThatATriggerDropsIsNoRow)
+{
+    connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT);"
+                       "INSERT INTO t VALUES (1, 'kept');"
+                       "CREATE TRIGGER no_x BEFORE INSERT ON t WHEN new.name = 'x'"
+                       " BEGIN SELECT RAISE(IGNORE); END;");
+    auto query = Query("SELECT * FROM t");
+    query->Append();
+    query->FieldByName("name")->SetAsString("x");
+    EXPECT_EQ(ErrorOf([&] { query->Post(); }), "The row was not inserted.");
+    EXPECT_EQ(query->State(), TDataSetState::dsInsert);
+    query->FieldByName("name")->SetAsString("y");
+    query->Post();
+    EXPECT_EQ(query->FieldByName("id")->AsInteger(), 2);
+    EXPECT_EQ(Scalar("SELECT group_concat(name) FROM t").toString(), "kept,y");
+}
+
 TEST_F(DbTest, AFailedWriteInsideTheUsersTransactionLeavesItOpen)
 {
     connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
