@@ -33,13 +33,16 @@ void Build(const QString &path, int rows)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
-    const QByteArray sql = QStringLiteral(
-        "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-        "CREATE TABLE bench(i INTEGER, s TEXT, r REAL, l TEXT, b BLOB);"
-        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1)"
-        " INSERT INTO bench SELECT x * 7919, printf('n%06d', x % 1000000), x / 3.0,"
-        " printf('row %d of the benchmark table with some longer text %08x', x, x * 31),"
-        " randomblob(16) FROM n;").arg(rows).toUtf8();
+    const QByteArray sql =
+        QStringLiteral(
+            "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+            "CREATE TABLE bench(i INTEGER, s TEXT, r REAL, l TEXT, b BLOB);"
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1)"
+            " INSERT INTO bench SELECT x * 7919, printf('n%06d', x % 1000000), x / 3.0,"
+            " printf('row %d of the benchmark table with some longer text %08x', x, x * 31),"
+            " randomblob(16) FROM n;")
+            .arg(rows)
+            .toUtf8();
     char *error = nullptr;
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK)
         std::fprintf(stderr, "build failed: %s\n", error);
@@ -93,7 +96,7 @@ int main(int argc, char **argv)
     Build(path, rowsWanted);
 
     qint64 dataBytes = 0, rows = 0;
-    BareLoop(path, dataBytes, rows);   // warms the page cache
+    BareLoop(path, dataBytes, rows); // warms the page cache
     double bare = 1e9;
     for (int run = 0; run < 3; ++run)
         bare = std::min(bare, BareLoop(path, dataBytes, rows));

@@ -11,7 +11,10 @@
 
 namespace {
 
-QString Utf8(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
+QString Utf8(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
 
 // Finalizes the statement whatever happens to the fetch.
 struct StatementGuard
@@ -43,7 +46,10 @@ void TLiteDataSet::SetConnection(TLiteConnection *connection)
         m_connection->RegisterDataSet(this);
 }
 
-bool TLiteDataSet::CanModify() const { return TDataSet::CanModify() && m_identity.Valid(); }
+bool TLiteDataSet::CanModify() const
+{
+    return TDataSet::CanModify() && m_identity.Valid();
+}
 
 void TLiteDataSet::CheckConnected() const
 {
@@ -106,8 +112,8 @@ bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden)
         return false;
 
     // A value cut by a rule must never be written back as if it were whole.
-    const bool cut = std::find(m_cutColumns.begin(), m_cutColumns.end(), true)
-                     != m_cutColumns.end();
+    const bool cut =
+        std::find(m_cutColumns.begin(), m_cutColumns.end(), true) != m_cutColumns.end();
     m_identity.Resolve(api, db, columns, m_producingReadOnly, IsSingleTableSelect(m_producingSql));
     if (cut)
         m_identity.Reset();
@@ -126,7 +132,7 @@ void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden)
     options.useUnicode = m_connection->Options.UseUnicode;
     options.advancedTypeDetection = Options.AdvancedTypeDetection;
     options.enableAutoInc = Options.EnableAutoInc;
-    QHash<QString, int> primaryKeyCount;   // per table: the rowid alias needs a single key
+    QHash<QString, int> primaryKeyCount; // per table: the rowid alias needs a single key
     QSet<QString> used;
     m_cutColumns.clear();
     for (int i = 0; i < visible; ++i) {
@@ -137,17 +143,21 @@ void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden)
         const QString table = Utf8(api.column_table_name(stmt, i));
         const QString origin = Utf8(api.column_origin_name(stmt, i));
         const QString database = Utf8(api.column_database_name(stmt, i));
-        if (!table.isEmpty() && input.declaredType.trimmed().compare("INTEGER", Qt::CaseInsensitive) == 0) {
+        if (!table.isEmpty() &&
+            input.declaredType.trimmed().compare("INTEGER", Qt::CaseInsensitive) == 0) {
             const char *type = nullptr, *collation = nullptr;
             int notNull = 0, pk = 0, autoinc = 0;
             if (api.table_column_metadata(db, database.toUtf8().constData(),
                                           table.toUtf8().constData(), origin.toUtf8().constData(),
-                                          &type, &collation, &notNull, &pk, &autoinc) == SQLITE_OK
-                && pk) {
+                                          &type, &collation, &notNull, &pk,
+                                          &autoinc) == SQLITE_OK &&
+                pk) {
                 const QString key = database + QLatin1Char('.') + table;
                 if (!primaryKeyCount.contains(key)) {
-                    Statement info(api, db, QStringLiteral(
-                        "SELECT count(*) FROM pragma_table_info(?1, ?2) WHERE pk > 0"));
+                    Statement info(
+                        api, db,
+                        QStringLiteral(
+                            "SELECT count(*) FROM pragma_table_info(?1, ?2) WHERE pk > 0"));
                     info.Bind(1, QVariant(table));
                     info.Bind(2, QVariant(database));
                     primaryKeyCount.insert(key, info.Step() ? int(info.Column(0).toLongLong()) : 0);
@@ -155,8 +165,8 @@ void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden)
                 input.rowidAlias = primaryKeyCount.value(key) == 1;
             }
         }
-        const FieldTypeChoice choice = MapColumnType(input, options, m_connection->DataTypeMap,
-                                                     DataTypeMap);
+        const FieldTypeChoice choice =
+            MapColumnType(input, options, m_connection->DataTypeMap, DataTypeMap);
         // The same name twice (a join, "SELECT a, a") gets a number.
         QString name = input.name;
         for (int n = 1; used.contains(name.toLower()); ++n)

@@ -23,17 +23,14 @@
 void *AllocateBlock(size_t bytes);
 void FreeBlock(void *block);
 
-template <typename T>
-struct BlockAllocator
+template <typename T> struct BlockAllocator
 {
     using value_type = T;
     BlockAllocator() = default;
-    template <typename U>
-    BlockAllocator(const BlockAllocator<U> &) {}
+    template <typename U> BlockAllocator(const BlockAllocator<U> &) {}
     T *allocate(size_t n) { return static_cast<T *>(AllocateBlock(n * sizeof(T))); }
     void deallocate(T *p, size_t) { FreeBlock(p); }
-    template <typename U>
-    bool operator==(const BlockAllocator<U> &) const { return true; }
+    template <typename U> bool operator==(const BlockAllocator<U> &) const { return true; }
 };
 
 class RowStore
@@ -57,7 +54,7 @@ public:
     RowStore(const RowStore &) = delete;
     RowStore &operator=(const RowStore &) = delete;
 
-    void Reset(int columns);      // no rows, `columns` cells each
+    void Reset(int columns); // no rows, `columns` cells each
     int ColumnCount() const { return m_columns; }
     int Count() const { return int(m_rows.size()); }
 
@@ -78,9 +75,9 @@ public:
     void AddFloat(double value);
     void AddText(const char *data, int size);
     void AddBlob(const char *data, int size);
-    void EndRow();                 // appends the row built since BeginRow
+    void EndRow(); // appends the row built since BeginRow
 
-    qint64 MemoryBytes() const;    // chunks and row list as allocated
+    qint64 MemoryBytes() const; // chunks and row list as allocated
 
     static QVariant ToVariant(const Cell &cell);
 

@@ -13,8 +13,8 @@ TEST(RowStore, KeepsEveryKindOfValueExactly)
                                        QVariant(0.1), QVariant(QString::fromUtf8("ä\0b", 4)),
                                        QVariant(all)};
     store.Append(row);
-    store.Append({QVariant(QString("")), QVariant(QByteArray("")), QVariant(true), QVariant(7),
-                  QVariant()});
+    store.Append(
+        {QVariant(QString("")), QVariant(QByteArray("")), QVariant(true), QVariant(7), QVariant()});
     ASSERT_EQ(store.Count(), 2);
     EXPECT_EQ(store.Row(0), row);
     EXPECT_FALSE(store.Value(0, 0).isValid());
@@ -25,7 +25,7 @@ TEST(RowStore, KeepsEveryKindOfValueExactly)
     EXPECT_EQ(store.At(1, 1).kind, RowStore::Kind::Blob);
     EXPECT_EQ(store.Value(1, 2), QVariant(qlonglong(1)));
     EXPECT_EQ(store.At(1, 4).kind, RowStore::Kind::Null);
-    EXPECT_EQ(store.At(5, 0).kind, RowStore::Kind::Null);   // outside: NULL
+    EXPECT_EQ(store.At(5, 0).kind, RowStore::Kind::Null); // outside: NULL
 }
 
 TEST(RowStore, InsertReplaceAndRemoveKeepTheOtherRows)

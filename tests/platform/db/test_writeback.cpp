@@ -120,9 +120,10 @@ TEST_F(DbTest, KeysOfEveryKind)
 
 TEST_F(DbTest, ResultsWhoseRowsCannotBeIdentifiedAreReadOnly)
 {
-    connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT);"
-                       "CREATE TABLE u(id INTEGER PRIMARY KEY, name TEXT);"
-                       "INSERT INTO t VALUES (1, 'same'), (2, 'same'); INSERT INTO u VALUES (1, 'u');");
+    connection.ExecSQL(
+        "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT);"
+        "CREATE TABLE u(id INTEGER PRIMARY KEY, name TEXT);"
+        "INSERT INTO t VALUES (1, 'same'), (2, 'same'); INSERT INTO u VALUES (1, 'u');");
     const char *queries[] = {
         "SELECT DISTINCT id, name FROM t",
         "SELECT id, name FROM t UNION SELECT id, name FROM u",
@@ -147,7 +148,8 @@ TEST_F(DbTest, ResultsWhoseRowsCannotBeIdentifiedAreReadOnly)
 
 TEST_F(DbTest, ExpressionColumnsAreReadOnlyFieldsOfAnEditableResult)
 {
-    connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY, n INT); INSERT INTO t VALUES (1, 5)");
+    connection.ExecSQL(
+        "CREATE TABLE t(id INTEGER PRIMARY KEY, n INT); INSERT INTO t VALUES (1, 5)");
     auto query = Query("SELECT id, n, n * 2 AS twice FROM t");
     ASSERT_TRUE(query->CanModify());
     EXPECT_TRUE(query->FieldByName("twice")->ReadOnly());
@@ -168,7 +170,7 @@ TEST_F(DbTest, AWriteThatWouldNotChangeExactlyOneRowIsUndone)
     query->FieldByName("name")->SetAsString("lost");
     EXPECT_EQ(ErrorOf([&] { query->Post(); }),
               "Row cannot be located for updating. The row may have been changed or deleted.");
-    EXPECT_EQ(query->State(), TDataSetState::dsEdit);   // the typed value is kept
+    EXPECT_EQ(query->State(), TDataSetState::dsEdit); // the typed value is kept
     query->Cancel();
     EXPECT_EQ(ErrorOf([&] { query->Delete(); }),
               "Row cannot be located for deleting. The row may have been changed or deleted.");
@@ -236,7 +238,7 @@ TEST_F(DbTest, TableViewWritesBackThroughAHiddenRowid)
     table.SetConnection(&connection);
     table.SetTableName("\"Order Details\"");
     table.Open();
-    ASSERT_EQ(table.FieldCount(), 2);   // the rowid is no field
+    ASSERT_EQ(table.FieldCount(), 2); // the rowid is no field
     ASSERT_TRUE(table.CanModify());
     table.Last();
     table.Edit();
@@ -249,8 +251,9 @@ TEST_F(DbTest, TableViewWritesBackThroughAHiddenRowid)
     table.Post();
     table.First();
     table.Delete();
-    EXPECT_EQ(Scalar("SELECT group_concat(item || ifnull(qty, '')) FROM \"Order Details\"").toString(),
-              "nut5,bolt");
+    EXPECT_EQ(
+        Scalar("SELECT group_concat(item || ifnull(qty, '')) FROM \"Order Details\"").toString(),
+        "nut5,bolt");
     table.Refresh();
     EXPECT_EQ(table.RecordCount(), 2);
 }
@@ -276,7 +279,7 @@ TEST_F(DbTest, RefreshRerunsOnlyTheStatementThatProducedTheRows)
     query->Last();
     query->Refresh();
     EXPECT_EQ(query->RecordCount(), 2);
-    EXPECT_EQ(query->RecNo(), 1);   // the same record number as before
+    EXPECT_EQ(query->RecNo(), 1); // the same record number as before
     EXPECT_EQ(Scalar("SELECT count(*) FROM t").toLongLong(), 2);
 }
 
