@@ -179,6 +179,26 @@ TEST_F(DbTest, AWriteThatWouldNotChangeExactlyOneRowIsUndone)
     EXPECT_FALSE(connection.InTransaction());
 }
 
+// A text primary key of a rowid table may hold NULL more than once: the key then
+// names two rows, and the write must change neither.
+TEST_F(DbTest, AWriteThatWouldChangeTwoRowsIsUndone)
+{
+    connection.ExecSQL("CREATE TABLE t(k TEXT PRIMARY KEY, v TEXT);"
+                       "INSERT INTO t VALUES (NULL, 'one'), (NULL, 'two'), ('x', 'three');");
+    auto query = Query("SELECT k, v FROM t ORDER BY v");
+    ASSERT_TRUE(query->CanModify());
+    query->Edit();
+    query->FieldByName("v")->SetAsString("both?");
+    EXPECT_EQ(ErrorOf([&] { query->Post(); }),
+              "Row cannot be located for updating. The row may have been changed or deleted.");
+    query->Cancel();
+    EXPECT_EQ(ErrorOf([&] { query->Delete(); }),
+              "Row cannot be located for deleting. The row may have been changed or deleted.");
+    EXPECT_EQ(Scalar("SELECT group_concat(v) FROM (SELECT v FROM t ORDER BY v)").toString(),
+              "one,three,two");
+    EXPECT_FALSE(connection.InTransaction());
+}
+
 TEST_F(DbTest, AnInsertThatATriggerDropsIsNoRow)
 {
     connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT);"
