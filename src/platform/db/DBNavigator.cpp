@@ -18,10 +18,10 @@ struct ButtonInfo
 };
 
 const ButtonInfo Buttons[] = {
-    {nbFirst, "nbFirst", "\u23EE", "First record"},
+    {nbFirst, "nbFirst", "|\u25C0", "First record"},
     {nbPrior, "nbPrior", "\u25C0", "Prior record"},
     {nbNext, "nbNext", "\u25B6", "Next record"},
-    {nbLast, "nbLast", "\u23ED", "Last record"},
+    {nbLast, "nbLast", "\u25B6|", "Last record"},
     {nbInsert, "nbInsert", "+", "Insert record"},
     {nbDelete, "nbDelete", "\u2212", "Delete record"},
     {nbEdit, "nbEdit", "\u25B2", "Edit record"},
