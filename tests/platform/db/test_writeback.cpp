@@ -303,6 +303,20 @@ TEST_F(DbTest, RefreshRerunsOnlyTheStatementThatProducedTheRows)
     EXPECT_EQ(Scalar("SELECT count(*) FROM t").toLongLong(), 2);
 }
 
+TEST_F(DbTest, AfterTheTableChangedRefreshMapsFieldsToColumnsAgain)
+{
+    connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY, a TEXT, b TEXT, c TEXT);"
+                       "INSERT INTO t VALUES (1, 'a', 'b', 'c');");
+    auto query = Query("SELECT * FROM t");
+    connection.ExecSQL("ALTER TABLE t DROP COLUMN b; ALTER TABLE t ADD COLUMN d TEXT;");
+    query->Refresh();
+    ASSERT_EQ(query->Field(3)->FieldName(), "d");
+    query->Edit();
+    query->FieldByName("d")->SetAsString("new d");
+    query->Post();
+    EXPECT_EQ(Scalar("SELECT a || c || d FROM t").toString(), "acnew d");
+}
+
 TEST_F(DbTest, RefreshOrderAbortThenClosedCheckThenPendingEdit)
 {
     connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT);"
