@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -35,6 +36,38 @@ void SelectFirstEntry(QListWidget &list)
     const QSignalBlocker blocker(&list);
     list.setCurrentRow(list.count() > 0 ? 0 : -1);
 }
+
+// In a single-selection view a Ctrl+click on the selected entry deselects
+// it, so a Ctrl+double-click would find nothing selected. The lists are list
+// boxes where Ctrl plays no part in selecting: the mouse events reach them
+// without it. IsCtrlKeyDown still sees it, as the application's filter runs
+// before this one.
+class CtrlFreeSelection : public QObject
+{
+public:
+    explicit CtrlFreeSelection(QListWidget &list) : QObject(&list)
+    {
+        list.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            mouse->setModifiers(mouse->modifiers() & ~Qt::ControlModifier);
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -142,6 +175,8 @@ void TfrmCorvanemain::lbFieldsDblClick()
 void TfrmCorvanemain::BindTableListsHandlers()
 {
     TrackInputModifiers(this);
+    new CtrlFreeSelection(*lbTables);
+    new CtrlFreeSelection(*lbFields);
     OnClick(btnTblListUpdate, &TfrmCorvanemain::btnTblListUpdateClick);
     OnClick(chkTableSource, &TfrmCorvanemain::chkTableSourceClick);
     OnClick(chkTablesListLeft, &TfrmCorvanemain::chkTablesListLeftClick);
