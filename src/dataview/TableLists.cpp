@@ -40,8 +40,8 @@ void SelectFirstEntry(QListWidget &list)
 // In a single-selection view a Ctrl+click on the selected entry deselects
 // it, so a Ctrl+double-click would find nothing selected. The lists are list
 // boxes where Ctrl plays no part in selecting: the mouse events reach them
-// without it. IsCtrlKeyDown still sees it, as the application's filter runs
-// before this one.
+// without it. IsCtrlKeyDown still sees it: the application reads the
+// modifiers before any filter.
 class CtrlFreeSelection : public QObject
 {
 public:
@@ -174,7 +174,6 @@ void TfrmCorvanemain::lbFieldsDblClick()
 
 void TfrmCorvanemain::BindTableListsHandlers()
 {
-    TrackInputModifiers(this);
     new CtrlFreeSelection(*lbTables);
     new CtrlFreeSelection(*lbFields);
     OnClick(btnTblListUpdate, &TfrmCorvanemain::btnTblListUpdateClick);
