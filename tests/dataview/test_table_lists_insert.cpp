@@ -51,7 +51,8 @@ QStringList RunOnFile(const QString &path, const QString &sql)
         rows << QString("error: ") + sqlite3_errmsg(db);
     } else {
         while (sqlite3_step(stmt) == SQLITE_ROW)
-            rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+            rows << QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
@@ -85,21 +86,21 @@ TEST_P(TableListsInsert, DoubleClicksInsertNamesThatASelectTypedAroundThemCanUse
     TfrmCorvanemain &w = startWithLists(Schema);
     TMemo &memo = *w.mmoSQLStatement[2];
     w.pgctrlSQL->setCurrentIndex(2);
-    memo.SetText("SELECT * FROM ");
+    memo.SetText("SELECT 'found' FROM ");
     QGuiApplication::clipboard()->setText("former");
 
     TypeAtEnd(memo, "");
     DoubleClickRow(*w.lbTables, RowOf(*w.lbTables, c.table), Qt::ControlModifier);
-    EXPECT_EQ(memo.Text(), QString("SELECT * FROM ") + c.tableText + " ");
+    EXPECT_EQ(memo.Text(), QString("SELECT 'found' FROM ") + c.tableText + " ");
     ASSERT_EQ(SelectedRow(*w.lbTables), RowOf(*w.lbTables, c.table));
 
     TypeAtEnd(memo, "WHERE ");
     DoubleClickRow(*w.lbFields, RowOf(*w.lbFields, c.column));
     TypeAtEnd(memo, "= 'hit'");
     EXPECT_EQ(memo.Text(),
-              QString("SELECT * FROM ") + c.tableText + " WHERE " + c.columnText + " = 'hit'");
-    EXPECT_EQ(RunOnFile(databasePath(), memo.Text()).size(), 1)
-        << RunOnFile(databasePath(), memo.Text()).join("|").toStdString();
+              QString("SELECT 'found' FROM ") + c.tableText + " WHERE " + c.columnText +
+                  " = 'hit'");
+    EXPECT_EQ(RunOnFile(databasePath(), memo.Text()), QStringList({"found"}));
 
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "former");
     EXPECT_EQ(w.MainViewState.SavedClipboardText, "former");
