@@ -1,5 +1,6 @@
 #include "platform/ui/Memo.h"
 
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -120,6 +121,19 @@ void TMemo::SetWordWrap(bool on)
     setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+}
+
+QMimeData *TMemo::createMimeDataFromSelection() const
+{
+    // The editor's own copy goes through toPlainText, which turns NBSP into a
+    // blank; line breaks stay LF as the editor writes them.
+    QString text = textCursor().selectedText();
+    for (QChar &c : text)
+        if (IsBreak(c))
+            c = QLatin1Char('\n');
+    auto *data = new QMimeData;
+    data->setText(text);
+    return data;
 }
 
 void TMemo::keyReleaseEvent(QKeyEvent *event)

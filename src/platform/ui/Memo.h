@@ -36,6 +36,8 @@ signals:
     void mouseReleased();
 
 protected:
+    // Copy, cut and drag: the selection as typed, non-breaking spaces included.
+    QMimeData *createMimeDataFromSelection() const override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
