@@ -24,7 +24,9 @@ bool TfrmCorvanemain::IsPreviewKey(int key, Qt::KeyboardModifiers shift) const
 {
     if (IsCtrlOnly(shift) && (key == Qt::Key_W || key == Qt::Key_F || key == Qt::Key_H))
         return true;
-    return key == Qt::Key_F3 && !TrimControl(MainViewState.SearchText).isEmpty();
+    if (key == Qt::Key_F3)
+        return !TrimControl(MainViewState.SearchText).isEmpty();
+    return key == Qt::Key_F5;
 }
 
 void TfrmCorvanemain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)

@@ -40,10 +40,10 @@ void TfrmCorvanemain::FormCloseQuery(bool &canClose)
 void TfrmCorvanemain::FormClose()
 {
     SaveSQLTabFiles();
-    const bool maximized = isMaximized();
-    const QRect frame = isMaximized() ? normalGeometry() : frameGeometry();
-    SaveRegistrySettings(MainSettings, maximized, frame.top(), frame.left(), frame.width(),
-                         frame.height(), PanelTop->height(), DBGrid1->font().family(),
+    // What the show handler restores: move() places the frame, resize() sets
+    // the size inside it. A maximized window stores only that it is.
+    SaveRegistrySettings(MainSettings, isMaximized(), pos().y(), pos().x(), width(),
+                         height(), PanelTop->height(), DBGrid1->font().family(),
                          mnuColumnWidthsReuseMatch->isChecked(), pnlPicturePanel->width());
     SaveIniSettings(ProgramInfo.IniFilePath, MainSettings, LiteConnection1->Connected(),
                     LiteConnection1->Database(), pgctrlSQL->currentIndex(), chkReqLive->isChecked(),
