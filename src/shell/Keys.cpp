@@ -14,8 +14,8 @@ namespace {
 // "Ctrl" in the key table: Ctrl alone, no Shift, no Alt, no mouse button.
 bool IsCtrlOnly(Qt::KeyboardModifiers shift)
 {
-    return (shift & ~Qt::KeypadModifier) == Qt::ControlModifier
-           && QGuiApplication::mouseButtons() == Qt::NoButton;
+    return (shift & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+           QGuiApplication::mouseButtons() == Qt::NoButton;
 }
 
 } // namespace
@@ -58,5 +58,6 @@ void TfrmCorvanemain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 void TfrmCorvanemain::FormResize()
 {
     if (StatusBar1)
-        StatusBar1->SetPanelWidth(spDatabase, FirstPanelWidth(StatusBar1->width(), PixelsPerInch()));
+        StatusBar1->SetPanelWidth(spDatabase,
+                                  FirstPanelWidth(StatusBar1->width(), PixelsPerInch()));
 }

@@ -12,7 +12,10 @@ QString SQLTabFilePath(const QString &folder, const QString &title, int index)
     return folder + QLatin1Char('/') + SQLTabFileName(title, index);
 }
 
-bool SQLTabFileExists(const QString &path) { return QFileInfo(path).isFile(); }
+bool SQLTabFileExists(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
 
 QString ReadSQLTabFile(const QString &path)
 {

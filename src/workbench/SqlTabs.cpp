@@ -106,9 +106,15 @@ void TfrmCorvanemain::pgctrlSQLChange()
     lbSQLLineNumber->setVisible(!repository);
 }
 
-void TfrmCorvanemain::mmoSQLStatement1KeyUp() { ShowSQLLinePosition(); }
+void TfrmCorvanemain::mmoSQLStatement1KeyUp()
+{
+    ShowSQLLinePosition();
+}
 
-void TfrmCorvanemain::mmoSQLStatement1MouseUp() { ShowSQLLinePosition(); }
+void TfrmCorvanemain::mmoSQLStatement1MouseUp()
+{
+    ShowSQLLinePosition();
+}
 
 void TfrmCorvanemain::btnSQLWordWrapClick()
 {
@@ -137,8 +143,9 @@ void TfrmCorvanemain::btnSearchClick()
         return;
     const QString where = memo == mmoSQLRepos ? QStringLiteral("] not within SQL Repository")
                                               : QStringLiteral("] not within SQL statement");
-    Dialogs().ShowMessage(QStringLiteral("Search string [") + MainViewState.SearchText + where
-                          + LineBreak + QStringLiteral("or no more occurencies of the search string."));
+    Dialogs().ShowMessage(QStringLiteral("Search string [") + MainViewState.SearchText + where +
+                          LineBreak +
+                          QStringLiteral("or no more occurencies of the search string."));
 }
 
 void TfrmCorvanemain::mnuSqlFontCourierClick()
@@ -180,7 +187,8 @@ void TfrmCorvanemain::BindSqlTabsHandlers()
             Run([this] { pgctrlSQLChange(); });
     });
     for (TMemo *memo : mmoSQLStatement) {
-        connect(memo, &TMemo::keyReleased, this, [this] { Run([this] { mmoSQLStatement1KeyUp(); }); });
+        connect(memo, &TMemo::keyReleased, this,
+                [this] { Run([this] { mmoSQLStatement1KeyUp(); }); });
         connect(memo, &TMemo::mouseReleased, this,
                 [this] { Run([this] { mmoSQLStatement1MouseUp(); }); });
     }

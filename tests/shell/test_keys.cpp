@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -95,19 +96,18 @@ constexpr auto Alt = Qt::AltModifier;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeysTable,
-    ::testing::Values(
-        KeyCase{"CtrlW", Qt::Key_W, Ctrl, "", true, false, false},
-        KeyCase{"CtrlShiftW", Qt::Key_W, Ctrl | Shift, "", false, false, true},
-        KeyCase{"AltCtrlW", Qt::Key_W, Ctrl | Alt, "", false, false, true},
-        KeyCase{"PlainW", Qt::Key_W, {}, "", false, false, true},
-        KeyCase{"CtrlF", Qt::Key_F, Ctrl, "", false, true, false},
-        KeyCase{"AltCtrlF", Qt::Key_F, Ctrl | Alt, "", false, false, true},
-        KeyCase{"F3WithSearchText", Qt::Key_F3, {}, "x", false, true, false},
-        KeyCase{"ShiftF3WithSearchText", Qt::Key_F3, Shift, "x", false, true, false},
-        KeyCase{"F3WithEmptySearchText", Qt::Key_F3, {}, "", false, false, true},
-        KeyCase{"F3WithBlankSearchText", Qt::Key_F3, {}, " \t ", false, false, true},
-        KeyCase{"CtrlHWithThePanelHidden", Qt::Key_H, Ctrl, "", false, false, false},
-        KeyCase{"CtrlShiftH", Qt::Key_H, Ctrl | Shift, "", false, false, true}),
+    ::testing::Values(KeyCase{"CtrlW", Qt::Key_W, Ctrl, "", true, false, false},
+                      KeyCase{"CtrlShiftW", Qt::Key_W, Ctrl | Shift, "", false, false, true},
+                      KeyCase{"AltCtrlW", Qt::Key_W, Ctrl | Alt, "", false, false, true},
+                      KeyCase{"PlainW", Qt::Key_W, {}, "", false, false, true},
+                      KeyCase{"CtrlF", Qt::Key_F, Ctrl, "", false, true, false},
+                      KeyCase{"AltCtrlF", Qt::Key_F, Ctrl | Alt, "", false, false, true},
+                      KeyCase{"F3WithSearchText", Qt::Key_F3, {}, "x", false, true, false},
+                      KeyCase{"ShiftF3WithSearchText", Qt::Key_F3, Shift, "x", false, true, false},
+                      KeyCase{"F3WithEmptySearchText", Qt::Key_F3, {}, "", false, false, true},
+                      KeyCase{"F3WithBlankSearchText", Qt::Key_F3, {}, " \t ", false, false, true},
+                      KeyCase{"CtrlHWithThePanelHidden", Qt::Key_H, Ctrl, "", false, false, false},
+                      KeyCase{"CtrlShiftH", Qt::Key_H, Ctrl | Shift, "", false, false, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Keys, CtrlWOnTheRepositoryTabChangesNothing)
@@ -182,8 +182,8 @@ TEST_F(KeysF5, AClosedQueryReportsThatItIsClosed)
 
 TEST_F(KeysF5, ModifyingTextInAnyLetterCaseIsNotRefreshed)
 {
-    for (const char *sql : {"insert into t values (3)", "Update t SET a = 1", "drop table t",
-                            "CREATE TABLE u(b)"}) {
+    for (const char *sql :
+         {"insert into t values (3)", "Update t SET a = 1", "drop table t", "CREATE TABLE u(b)"}) {
         win().LiteQuery1->SetSQLText(sql);
         pressF5();
         EXPECT_EQ(refreshes, 0) << sql;
@@ -204,4 +204,22 @@ TEST_F(Keys, PanelZeroTakesWhatTheOtherPanelsLeave)
     QApplication::processEvents();
     EXPECT_EQ(w.StatusBar1->PanelWidth(spDatabase), w.StatusBar1->width() - 338);
     EXPECT_GT(w.StatusBar1->width(), 900);
+}
+
+TEST_F(Keys, KeysFromTheWindowSystemTakeTheSameRoad)
+{
+    TMemo *memo = startFocused();
+    win().LiteQuery1->SetSQLText("select 1");
+    KeyCounter reached(memo);
+    QWindow *window = win().windowHandle();
+    ASSERT_NE(window, nullptr);
+
+    QTest::keyClick(window, Qt::Key_W, Ctrl);
+    EXPECT_FALSE(memo->WordWrap());
+    QTest::keyClick(window, Qt::Key_F5);
+    QTest::keyClick(window, Qt::Key_X);
+    EXPECT_EQ(reached.presses, 2);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(dialogs.texts()[0], "Cannot perform this operation on a closed dataset");
+    EXPECT_EQ(memo->Text(), "xSELECT 1");
 }

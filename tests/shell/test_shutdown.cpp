@@ -23,7 +23,9 @@ const QString Cancelled = "FormClose cancelled.\r\n\r\nTransaction still untermi
                           "To cancel out the transaction, you should execute\r\n"
                           "an SQL 'ROLLBACK' statement.";
 
-const QByteArray OldTabFile("\xFF\xFE" "o\0l\0d\0", 8);   // UTF-16LE "old"
+const QByteArray OldTabFile("\xFF\xFE"
+                            "o\0l\0d\0",
+                            8); // UTF-16LE "old"
 
 QString TabFile(int index)
 {
@@ -51,8 +53,8 @@ protected:
         int rows = -1;
         if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM t", -1, &st, nullptr) == SQLITE_OK
-                && sqlite3_step(st) == SQLITE_ROW)
+            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM t", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
                 rows = sqlite3_column_int(st, 0);
             sqlite3_finalize(st);
         }
@@ -67,7 +69,8 @@ TEST_F(ShutDown, WithoutATransactionTheWindowClosesAtOnceAndSavesEverything)
     typeSql(2, "SELECT 3");
     ASSERT_TRUE(Close());
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_EQ(folder.read(TabFile(2)), "\xEF\xBB\xBF" "SELECT 3");
+    EXPECT_EQ(folder.read(TabFile(2)), "\xEF\xBB\xBF"
+                                       "SELECT 3");
     EXPECT_EQ(TIniFile(iniPath()).ReadInteger("SQL", "SQLtab", -1), 2);
     EXPECT_TRUE(QFileInfo::exists(registryPath()));
 }
@@ -86,7 +89,8 @@ TEST_F(ShutDown, YesCommitsAndTheCloseGoesOn)
     EXPECT_EQ(box.defaultButton, mbYes);
     EXPECT_FALSE(w.LiteConnection1->InTransaction());
     EXPECT_EQ(committedRows(), 1);
-    EXPECT_EQ(folder.read(TabFile(0)), "\xEF\xBB\xBF" "SQLStatement1");
+    EXPECT_EQ(folder.read(TabFile(0)), "\xEF\xBB\xBF"
+                                       "SQLStatement1");
 }
 
 class ShutDownRefused : public ShutDown, public ::testing::WithParamInterface<int>
@@ -125,10 +129,9 @@ TEST_F(ShutDown, AFailedCommitShowsTheErrorAndKeepsTheWindowOpen)
 {
     TfrmCorvanemain &w = Start();
     // A deferred foreign key fails only at COMMIT.
-    w.LiteConnection1->ExecSQL(
-        "CREATE TABLE p(id INTEGER PRIMARY KEY);"
-        "CREATE TABLE c(p REFERENCES p(id) DEFERRABLE INITIALLY DEFERRED);"
-        "BEGIN; INSERT INTO c VALUES (7);");
+    w.LiteConnection1->ExecSQL("CREATE TABLE p(id INTEGER PRIMARY KEY);"
+                               "CREATE TABLE c(p REFERENCES p(id) DEFERRABLE INITIALLY DEFERRED);"
+                               "BEGIN; INSERT INTO c VALUES (7);");
     dialogs.answers = {mrYes};
     EXPECT_FALSE(Close());
 
@@ -166,7 +169,7 @@ TEST_F(ShutDown, ExitLeavesTheLoopWithoutAskingOrSavingAnything)
     EXPECT_TRUE(clicked);
 
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
-    EXPECT_TRUE(w.isVisible());   // no close event came
+    EXPECT_TRUE(w.isVisible()); // no close event came
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(folder.read(TabFile(i)), OldTabFile) << i;
     EXPECT_EQ(folder.read("prog/SQLite-Corvanedb.ini"), ini);

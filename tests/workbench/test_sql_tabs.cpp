@@ -19,7 +19,10 @@ const QString NotFoundTail = "\r\nor no more occurencies of the search string.";
 class SqlTabs : public MainWindowFixture
 {
 protected:
-    TMemo *memo(int tab) { return tab < 8 ? win().mmoSQLStatement[size_t(tab)] : win().mmoSQLRepos; }
+    TMemo *memo(int tab)
+    {
+        return tab < 8 ? win().mmoSQLStatement[size_t(tab)] : win().mmoSQLRepos;
+    }
     QString label() { return win().lbSQLLineNumber->text(); }
     // Types into the tab with word wrap switched off by its button.
     TMemo *unwrapped(int tab, const QString &text)
@@ -46,9 +49,9 @@ TEST_F(SqlTabs, CaretLabelGivesLineAndPositionOfTheCaretOrTheSelectionStart)
         const char *label;
     } cases[] = {
         {0, 0, "SQL Line Number [SQL2]: 1 / Pos: 1"},
-        {7, 0, "SQL Line Number [SQL2]: 3 / Pos: 1"},   // start of the third line
-        {6, 0, "SQL Line Number [SQL2]: 2 / Pos: 3"},   // end of the second line
-        {4, 5, "SQL Line Number [SQL2]: 2 / Pos: 2"},   // a selection counts from its start
+        {7, 0, "SQL Line Number [SQL2]: 3 / Pos: 1"}, // start of the third line
+        {6, 0, "SQL Line Number [SQL2]: 2 / Pos: 3"}, // end of the second line
+        {4, 5, "SQL Line Number [SQL2]: 2 / Pos: 2"}, // a selection counts from its start
         {9, 0, "SQL Line Number [SQL2]: 3 / Pos: 3"},
     };
     for (const auto &c : cases) {
@@ -138,8 +141,8 @@ struct SearchCase
     int tab;
     QString text;
     QString wanted;
-    int hit;               // selection start of the hit; -1: the not-found box
-    const char *where;     // the box's middle part when nothing is found
+    int hit;           // selection start of the hit; -1: the not-found box
+    const char *where; // the box's middle part when nothing is found
 };
 
 class SqlTabsSearch : public SqlTabs, public ::testing::WithParamInterface<SearchCase>
@@ -168,14 +171,13 @@ TEST_P(SqlTabsSearch, FindsOrShowsThePlainBox)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SqlTabsSearch,
-    ::testing::Values(
-        SearchCase{"IgnoresAsciiCase", 3, "x\r\nWhere a = 1", "WHERE", 3, ""},
-        SearchCase{"FoldsOnlyAsciiLetters", 0, "SELECT 'Ä'", "'ä'", -1,
-                   "] not within SQL statement"},
-        SearchCase{"TrailingBlankIsPartOfTheString", 0, "ab\r\nab cd", "ab ", 4, ""},
-        SearchCase{"RepositoryIsSearchedToo", 8, "keep\r\nthis", "THIS", 6, ""},
-        SearchCase{"RepositoryHasItsOwnNotFoundText", 8, "keep", "lost", -1,
-                   "] not within SQL Repository"}),
+    ::testing::Values(SearchCase{"IgnoresAsciiCase", 3, "x\r\nWhere a = 1", "WHERE", 3, ""},
+                      SearchCase{"FoldsOnlyAsciiLetters", 0, "SELECT 'Ä'", "'ä'", -1,
+                                 "] not within SQL statement"},
+                      SearchCase{"TrailingBlankIsPartOfTheString", 0, "ab\r\nab cd", "ab ", 4, ""},
+                      SearchCase{"RepositoryIsSearchedToo", 8, "keep\r\nthis", "THIS", 6, ""},
+                      SearchCase{"RepositoryHasItsOwnNotFoundText", 8, "keep", "lost", -1,
+                                 "] not within SQL Repository"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SqlTabs, CancelledOrBlankSearchDoesNothing)
@@ -190,7 +192,7 @@ TEST_F(SqlTabs, CancelledOrBlankSearchDoesNothing)
     EXPECT_EQ(w.MainViewState.SearchText, "b");
 
     search(" \t ");
-    EXPECT_EQ(w.MainViewState.SearchText, " \t ");   // kept untrimmed
+    EXPECT_EQ(w.MainViewState.SearchText, " \t "); // kept untrimmed
     EXPECT_EQ(memo(0)->SelStart(), 2);
     EXPECT_EQ(memo(0)->SelLength(), 1);
     EXPECT_EQ(dialogs.texts(), QStringList());

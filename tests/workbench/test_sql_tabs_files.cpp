@@ -45,16 +45,17 @@ TEST_F(SqlTabFiles, FirstRunShowsTheInitialTextsAndClosingWritesExactlyTheNineFi
 
     ASSERT_TRUE(Close());
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
-    const QStringList names = QDir(folder.file("prog/SQLtabs"))
-                                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                             QDir::Name);
+    const QStringList names =
+        QDir(folder.file("prog/SQLtabs"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     EXPECT_EQ(names, QStringList({"SQLite-Corvanedb-1.sql", "SQLite-Corvanedb-2.sql",
                                   "SQLite-Corvanedb-3.sql", "SQLite-Corvanedb-4.sql",
                                   "SQLite-Corvanedb-5.sql", "SQLite-Corvanedb-6.sql",
                                   "SQLite-Corvanedb-7.sql", "SQLite-Corvanedb-8.sql",
                                   "SQLite-CorvanedbRepository.sql"}));
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(folder.read(TabFile(i)), Bom + QByteArray("SQLStatement") + QByteArray::number(i + 1));
+        EXPECT_EQ(folder.read(TabFile(i)),
+                  Bom + QByteArray("SQLStatement") + QByteArray::number(i + 1));
     EXPECT_EQ(folder.read(TabFile(8)), Bom + "SQLRepository");
 }
 
@@ -63,16 +64,16 @@ TEST_F(SqlTabFiles, ReadsEachEncodingAndWritesUtf8WithBomAndCrLf)
     const struct
     {
         int tab;
-        QByteArray bytes;   // on disk before the start
-        QString text;       // in the memo, and written back after the mark
+        QByteArray bytes; // on disk before the start
+        QString text;     // in the memo, and written back after the mark
     } cases[] = {
         {0, Utf16("SELECT 'ä';\nSELECT 2;\n", false), "SELECT 'ä';\r\nSELECT 2;\r\n"},
         {1, Utf16("a\r\nb €", true), "a\r\nb €"},
         {2, Bom + "x\ry\r\n", "x\r\ny\r\n"},
-        {3, "caf\xC3\xA9", "café"},                 // no mark, valid UTF-8
-        {4, "caf\xE9\n", "café\r\n"},                // no mark, not UTF-8: Windows-1252
-        {5, "", ""},                                  // empty file: empty memo, the mark alone
-        {8, Bom + "ok \xC3(", "ok \xEF\xBF\xBD("},     // damaged UTF-8 kept, not dropped
+        {3, "caf\xC3\xA9", "café"},                // no mark, valid UTF-8
+        {4, "caf\xE9\n", "café\r\n"},              // no mark, not UTF-8: Windows-1252
+        {5, "", ""},                               // empty file: empty memo, the mark alone
+        {8, Bom + "ok \xC3(", "ok \xEF\xBF\xBD("}, // damaged UTF-8 kept, not dropped
     };
     for (const auto &c : cases)
         folder.write(TabFile(c.tab), c.bytes);

@@ -8,7 +8,10 @@
 
 namespace {
 
-bool IsBreak(QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+bool IsBreak(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
 
 } // namespace
 
@@ -66,7 +69,10 @@ int TMemo::TextToDoc(int textPos) const
     return int(raw.size());
 }
 
-int TMemo::SelStart() const { return DocToText(textCursor().selectionStart()); }
+int TMemo::SelStart() const
+{
+    return DocToText(textCursor().selectionStart());
+}
 
 int TMemo::SelLength() const
 {
@@ -81,7 +87,10 @@ void TMemo::SetSelStart(int start)
     setTextCursor(c);
 }
 
-void TMemo::SetSelLength(int length) { SetSelection(SelStart(), length); }
+void TMemo::SetSelLength(int length)
+{
+    SetSelection(SelStart(), length);
+}
 
 void TMemo::SetSelection(int start, int length)
 {
@@ -114,7 +123,10 @@ void TMemo::SetSelText(const QString &text)
     textCursor().insertText(plain);
 }
 
-bool TMemo::WordWrap() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
+bool TMemo::WordWrap() const
+{
+    return lineWrapMode() != QPlainTextEdit::NoWrap;
+}
 
 void TMemo::SetWordWrap(bool on)
 {

@@ -18,7 +18,7 @@ struct BreakCase
 {
     const char *name;
     QString given;
-    QString text;   // Text() afterwards
+    QString text; // Text() afterwards
 };
 
 class MemoLineBreaks : public ::testing::TestWithParam<BreakCase>
@@ -39,17 +39,15 @@ TEST_P(MemoLineBreaks, EveryBreakKindBecomesOneLineReadBackAsCrLf)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MemoLineBreaks,
-    ::testing::Values(
-        BreakCase{"Empty", "", ""},
-        BreakCase{"CrLf", "a\r\nb", "a\r\nb"},
-        BreakCase{"LfAlone", "a\nb\n", "a\r\nb\r\n"},
-        BreakCase{"CrAlone", "a\rb", "a\r\nb"},
-        BreakCase{"CrThenCrLf", "a\r\r\nb", "a\r\n\r\nb"},
-        BreakCase{"LfThenCr", "a\n\rb", "a\r\n\r\nb"},
-        BreakCase{"ParagraphSeparator", QString("a") + ParaSep + "b", "a\r\nb"},
-        // Kept in its line by the editor, but a line break of the text all the same.
-        BreakCase{"LineSeparator", QString("a") + LineSep + "b", "a\r\nb"},
-        BreakCase{"TrailingBlankLines", "x\r\n\r\n", "x\r\n\r\n"}),
+    ::testing::Values(BreakCase{"Empty", "", ""}, BreakCase{"CrLf", "a\r\nb", "a\r\nb"},
+                      BreakCase{"LfAlone", "a\nb\n", "a\r\nb\r\n"},
+                      BreakCase{"CrAlone", "a\rb", "a\r\nb"},
+                      BreakCase{"CrThenCrLf", "a\r\r\nb", "a\r\n\r\nb"},
+                      BreakCase{"LfThenCr", "a\n\rb", "a\r\n\r\nb"},
+                      BreakCase{"ParagraphSeparator", QString("a") + ParaSep + "b", "a\r\nb"},
+                      // Kept in its line by the editor, but a line break of the text all the same.
+                      BreakCase{"LineSeparator", QString("a") + LineSep + "b", "a\r\nb"},
+                      BreakCase{"TrailingBlankLines", "x\r\n\r\n", "x\r\n\r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Memo, KeepsNonBreakingSpacesInTextAndSelection)
@@ -81,7 +79,7 @@ TEST(Memo, PositionsCountABreakAsTwoCharacters)
     EXPECT_EQ(memo.SelLength(), 2);
     EXPECT_EQ(memo.SelText(), "cd");
 
-    memo.SetSelection(1, 4);   // "b", the break, "c"
+    memo.SetSelection(1, 4); // "b", the break, "c"
     EXPECT_EQ(memo.SelText(), "b\r\nc");
     EXPECT_EQ(memo.SelLength(), 4);
 
