@@ -223,3 +223,15 @@ TEST_F(Keys, KeysFromTheWindowSystemTakeTheSameRoad)
     EXPECT_EQ(dialogs.texts()[0], "Cannot perform this operation on a closed dataset");
     EXPECT_EQ(memo->Text(), "xSELECT 1");
 }
+
+TEST_F(Keys, CtrlWWithAMouseButtonHeldIsNoShortcut)
+{
+    TMemo *memo = startFocused();
+    QTest::mousePress(memo->viewport(), Qt::LeftButton);
+    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::LeftButton);
+    QTest::keyClick(memo, Qt::Key_W, Ctrl);
+    QTest::mouseRelease(memo->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(memo->WordWrap());
+    QTest::keyClick(memo, Qt::Key_W, Ctrl);
+    EXPECT_FALSE(memo->WordWrap());
+}
