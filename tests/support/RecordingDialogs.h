@@ -19,7 +19,7 @@ public:
 
     struct Shown
     {
-        Kind kind;
+        Kind kind = Kind::ShowMessage;
         QString text;                 // message, prompt or dialog title
         TMsgDlgType type = TMsgDlgType::mtCustom;
         TMsgDlgButtons buttons;
