@@ -58,8 +58,8 @@ void TfrmCorvanemain::LiteQuery1AfterPost()
 
 void TfrmCorvanemain::LiteQuery1BeforeRefresh()
 {
-    // Re-reading inside the user's transaction would show rows not yet committed
-    // as if they were; the refresh is refused with a warning of its own.
+    // Inside the user's transaction the rows are not read again: the warning is
+    // the only message, the abort cancels the refresh without another.
     if (!LiteConnection1->InTransaction())
         return;
     Dialogs().MessageDlg("Unterminated Transaction." + LineBreak + "Refresh aborted.",
