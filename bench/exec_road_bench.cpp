@@ -80,8 +80,8 @@ double BareLoop(const QString &path)
         const unsigned char *s = sqlite3_column_text(stmt, 1);
         const unsigned char *l = sqlite3_column_text(stmt, 3);
         sum += (s ? s[0] : 0) + (l ? l[0] : 0) + (sqlite3_column_blob(stmt, 4) ? 1 : 0);
-        sum += sqlite3_column_bytes(stmt, 1) + sqlite3_column_bytes(stmt, 3)
-               + sqlite3_column_bytes(stmt, 4);
+        sum += sqlite3_column_bytes(stmt, 1) + sqlite3_column_bytes(stmt, 3) +
+               sqlite3_column_bytes(stmt, 4);
     }
     sqlite3_finalize(stmt);
     const double seconds = clock.nsecsElapsed() / 1e9;
@@ -110,7 +110,7 @@ int main(int argc, char **argv)
     std::printf("building %d rows ...\n", rowsWanted);
     Build(path, rowsWanted);
 
-    BareLoop(path);   // warms the page cache
+    BareLoop(path); // warms the page cache
     double bare = 1e9;
     for (int run = 0; run < 3; ++run)
         bare = std::min(bare, BareLoop(path));

@@ -62,6 +62,40 @@ void PrepareQuery(TfrmCorvanemain &w, const QString &statement)
     });
 }
 
+// A text that may change the database is never re-read nor edited.
+void ApplyClassification(TfrmCorvanemain &w, const QString &statement)
+{
+    if (IsModifyingStatement(statement) || MentionsSqliteTable(statement)) {
+        w.HideNavigatorRefresh();
+        w.chkReqLive->setChecked(false);
+    } else {
+        w.ShowNavigatorRefresh();
+    }
+}
+
+struct OpenOutcome
+{
+    qint64 elapsedMs = 0;
+    std::optional<QString> failure; // the message of a failed open
+};
+
+// A monotonic clock in whole milliseconds: a clock change cannot give a wrong time.
+OpenOutcome OpenTimed(TfrmCorvanemain &w)
+{
+    OpenOutcome outcome;
+    try {
+        QElapsedTimer clock;
+        clock.start();
+        w.LiteQuery1->Open();
+        outcome.elapsedMs = clock.elapsed();
+        if (w.LiteConnection1->InTransaction())
+            SetTransactionButtons(w, true);
+    } catch (const Exception &e) {
+        outcome.failure = e.Message();
+    }
+    return outcome;
+}
+
 void ShowRunResult(TfrmCorvanemain &w, const QString &statement, qint64 elapsedMs)
 {
     SetTransactionButtons(w, w.LiteConnection1->InTransaction());
@@ -102,8 +136,8 @@ void ReportFailedRun(TfrmCorvanemain &w, const QString &statement, const QString
     Dialogs().Beep();
     SetTransactionButtons(w, false);
     w.btnTblListUpdateClick();
-    Dialogs().MessageDlg("SQL script error:" + LineBreak + message + LineBreak + LineBreak
-                             + "Executing automatic RollBack",
+    Dialogs().MessageDlg("SQL script error:" + LineBreak + message + LineBreak + LineBreak +
+                             "Executing automatic RollBack",
                          TMsgDlgType::mtError, mbOK);
     w.LiteConnection1->Rollback();
     w.btnTblListUpdateClick();
@@ -128,7 +162,8 @@ void TfrmCorvanemain::btnExecSQLClick()
 {
     ClearPicture();
     if (!LiteConnection1->Connected()) {
-        Dialogs().MessageDlg(QStringLiteral("Database not connected."), TMsgDlgType::mtWarning, mbOK);
+        Dialogs().MessageDlg(QStringLiteral("Database not connected."), TMsgDlgType::mtWarning,
+                             mbOK);
         return;
     }
     CloseGridDataSet(*this);
@@ -138,34 +173,18 @@ void TfrmCorvanemain::btnExecSQLClick()
                              mbOK);
         return;
     }
-    if (IsModifyingStatement(statement) || MentionsSqliteTable(statement)) {
-        HideNavigatorRefresh();
-        chkReqLive->setChecked(false);
-    } else {
-        ShowNavigatorRefresh();
-    }
+    ApplyClassification(*this, statement);
     PrepareQuery(*this, statement);
 
     // The cursor goes back to the default on every way out, a failure included.
     ScreenCursorScope cursor(TCursor::crSQLWait);
-    qint64 elapsedMs = 0;
-    std::optional<QString> failure;
-    try {
-        QElapsedTimer clock;
-        clock.start();
-        LiteQuery1->Open();
-        elapsedMs = clock.elapsed();
-        if (LiteConnection1->InTransaction())
-            SetTransactionButtons(*this, true);
-    } catch (const Exception &e) {
-        failure = e.Message();
-    }
-    if (failure) {
+    const OpenOutcome outcome = OpenTimed(*this);
+    if (outcome.failure) {
         SetScreenCursor(TCursor::crDefault);
-        ReportFailedRun(*this, statement, *failure);
+        ReportFailedRun(*this, statement, *outcome.failure);
         return;
     }
-    ShowRunResult(*this, statement, elapsedMs);
+    ShowRunResult(*this, statement, outcome.elapsedMs);
 }
 
 void TfrmCorvanemain::BindSqlRunHandlers()
@@ -176,7 +195,8 @@ void TfrmCorvanemain::BindSqlRunHandlers()
     new ButtonHintSwitch(btnCommit, [this] { Run([this] { btnCommitMouseEnter(); }); });
     new ButtonHintSwitch(btnRollBack, [this] { Run([this] { btnRollBackMouseEnter(); }); });
     // Also when the box is ticked by code, the size field follows it.
-    connect(chkMemoConv, &QCheckBox::toggled, this, [this] { Run([this] { chkMemoConvClick(); }); });
+    connect(chkMemoConv, &QCheckBox::toggled, this,
+            [this] { Run([this] { chkMemoConvClick(); }); });
     LiteQuery1->BeforeOpen = [this](TDataSet *) { LiteQuery1BeforeOpen(); };
     LiteQuery1->AfterClose = [this](TDataSet *) { LiteQuery1AfterClose(); };
     LiteQuery1->BeforeInsert = [this](TDataSet *) { LiteQuery1BeforeInsert(); };

@@ -12,7 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-void TfrmCorvanemain::chkMemoConvClick() { edMemoConv->setEnabled(chkMemoConv->isChecked()); }
+void TfrmCorvanemain::chkMemoConvClick()
+{
+    edMemoConv->setEnabled(chkMemoConv->isChecked());
+}
 
 void TfrmCorvanemain::LiteQuery1BeforeOpen()
 {

@@ -55,4 +55,7 @@ void TfrmCorvanemain::btnCommitMouseEnter()
         b->setProperty("ShowHint", b->isEnabled());
 }
 
-void TfrmCorvanemain::btnRollBackMouseEnter() { btnCommitMouseEnter(); }
+void TfrmCorvanemain::btnRollBackMouseEnter()
+{
+    btnCommitMouseEnter();
+}

@@ -40,7 +40,8 @@ TEST_F(SqlRun, ZeroRowSelectOpensTheGridWithItsColumns)
     EXPECT_EQ(w.DBGrid1->ColumnFieldName(1), "a");
     EXPECT_EQ(panel(spDatabase), w.MainViewState.StatusText + " [ > SQL < ]");
     EXPECT_EQ(panel(spView), "SQL View");
-    EXPECT_TRUE(QRegularExpression("^(< 10ms|\\d+[.,]\\d{3} s)$").match(panel(spQueryTime)).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^(< 10ms|\\d+[.,]\\d{3} s)$").match(panel(spQueryTime)).hasMatch())
         << panel(spQueryTime).toStdString();
     EXPECT_TRUE(refreshShown());
     const int base = w.MainViewState.NavigatorBaseWidth;
@@ -98,13 +99,14 @@ TEST_P(SqlRunClassification, SetsRefreshButtonReqLiveAndReadOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(SqlRun, SqlRunClassification,
-    ::testing::Values(Classified{"SELECT * FROM sqlite_master", true, true},
-                      Classified{"select name from\r\nsqlite_master", true, true},
-                      Classified{"SELECT\tsqlite_version()", false, true},
-                      Classified{"SELECT 'UPDATE ' AS x", true, true},
-                      Classified{"SELECT last_update FROM t", false, true},
-                      Classified{"delete from t where id = 1", false, false},
-                      Classified{"DELETE FROM t WHERE id = 1", true, false}));
+                         ::testing::Values(Classified{"SELECT * FROM sqlite_master", true, true},
+                                           Classified{"select name from\r\nsqlite_master", true,
+                                                      true},
+                                           Classified{"SELECT\tsqlite_version()", false, true},
+                                           Classified{"SELECT 'UPDATE ' AS x", true, true},
+                                           Classified{"SELECT last_update FROM t", false, true},
+                                           Classified{"delete from t where id = 1", false, false},
+                                           Classified{"DELETE FROM t WHERE id = 1", true, false}));
 
 TEST_F(SqlRun, ALowerCaseDeleteIsCarriedOut)
 {
@@ -126,7 +128,8 @@ TEST_F(SqlRun, AFailureOutsideATransactionShowsTheEngineMessageAndLeavesTheGridE
     runSql("SELEC a FROM t");
 
     ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_TRUE(dialogs.last().text.startsWith("SQL error:\r\n")) << dialogs.last().text.toStdString();
+    EXPECT_TRUE(dialogs.last().text.startsWith("SQL error:\r\n"))
+        << dialogs.last().text.toStdString();
     EXPECT_TRUE(dialogs.last().text.contains("syntax error"));
     EXPECT_EQ(dialogs.last().type, TMsgDlgType::mtError);
     EXPECT_EQ(dialogs.last().buttons, TMsgDlgButtons(mbOK));
@@ -181,7 +184,8 @@ TEST_F(SqlRun, TheTextRunsAsTypedUntrimmed)
     runSql("\r\n  SELECT a FROM t WHERE id = 2 -- last\r\n\r\n");
     ASSERT_TRUE(win().LiteQuery1->Active());
     EXPECT_EQ(win().LiteQuery1->Field(0)->AsString(), "two");
-    EXPECT_TRUE(win().LiteQuery1->SQLText().startsWith("\r\n  SELECT a FROM t WHERE id = 2 -- last\r\n"))
+    EXPECT_TRUE(
+        win().LiteQuery1->SQLText().startsWith("\r\n  SELECT a FROM t WHERE id = 2 -- last\r\n"))
         << win().LiteQuery1->SQLText().toStdString();
 }
 
@@ -192,7 +196,7 @@ struct CursorCase
     const char *name;
     const char *sql;
     bool failAfterOpen;
-    const char *box;   // the one box expected, "" for none
+    const char *box; // the one box expected, "" for none
 };
 
 class SqlRunCursor : public SqlRunFixture, public ::testing::WithParamInterface<CursorCase>
@@ -225,7 +229,8 @@ TEST_P(SqlRunCursor, ShowsWhileOpeningAndIsRestored)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SqlRun, SqlRunCursor,
+INSTANTIATE_TEST_SUITE_P(
+    SqlRun, SqlRunCursor,
     ::testing::Values(CursorCase{"rows", "SELECT a FROM t", false, ""},
                       CursorCase{"noRows", "UPDATE t SET a = 'b'", false,
                                  "SQL statement without rows display."},

@@ -38,7 +38,10 @@ void SqlRunFixture::TearDown()
     }
 }
 
-void SqlRunFixture::exec(const QString &sql) { win().LiteConnection1->ExecSQL(sql); }
+void SqlRunFixture::exec(const QString &sql)
+{
+    win().LiteConnection1->ExecSQL(sql);
+}
 
 qint64 SqlRunFixture::scalar(const QString &sql)
 {
@@ -49,9 +52,15 @@ qint64 SqlRunFixture::scalar(const QString &sql)
     return query.Field(0)->AsLargeInt();
 }
 
-bool SqlRunFixture::refreshShown() { return win().DBNavigator1->VisibleButtons() & nbRefresh; }
+bool SqlRunFixture::refreshShown()
+{
+    return win().DBNavigator1->VisibleButtons() & nbRefresh;
+}
 
-bool SqlRunFixture::inTransaction() { return win().LiteConnection1->InTransaction(); }
+bool SqlRunFixture::inTransaction()
+{
+    return win().LiteConnection1->InTransaction();
+}
 
 QStringList SqlRunFixture::listedTables()
 {

@@ -16,14 +16,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void exec(const QString &sql);              // on the window's own connection
-    qint64 scalar(const QString &sql);          // first column of the first row, same connection
-    bool refreshShown();                        // the navigator's refresh button
+    void exec(const QString &sql);     // on the window's own connection
+    qint64 scalar(const QString &sql); // first column of the first row, same connection
+    bool refreshShown();               // the navigator's refresh button
     bool inTransaction();
     QStringList listedTables();
     // Skips the test while nothing fills the tables list yet.
     bool tablesListWorks();
-    void clickNavigator(const char *button);   // "nbRefresh", "nbInsert", ...
+    void clickNavigator(const char *button); // "nbRefresh", "nbInsert", ...
 };
 
 extern const QStringList SelfClosingNotices;

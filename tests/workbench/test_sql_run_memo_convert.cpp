@@ -72,7 +72,7 @@ TEST_F(SqlRunMemoConvert, UntickedTheTextStaysWhole)
 struct SizeCase
 {
     const char *size;
-    const char *earlierSize;   // nullptr: no earlier converted run
+    const char *earlierSize; // nullptr: no earlier converted run
     const char *body;
 };
 

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         SqlRunFixture::SetUp();
-        SetDialogs(nullptr);   // the Qt boxes
+        SetDialogs(nullptr); // the Qt boxes
     }
     void TearDown() override
     {
@@ -40,7 +40,7 @@ TEST_F(SqlRunNotice, ClosesItselfAndLeavesTheNextBoxOpen)
     clock.start();
     runSql("delete from t where id = 1");
     const qint64 noticeMs = clock.elapsed();
-    EXPECT_GE(noticeMs, 1000);   // coarse timers may fire 5 % early
+    EXPECT_GE(noticeMs, 1000); // coarse timers may fire 5 % early
     EXPECT_LT(noticeMs, 4000);
 
     // The error box after it must wait for the user, here a click at 2 s; the

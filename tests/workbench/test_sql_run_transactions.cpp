@@ -142,7 +142,8 @@ TEST_P(SqlRunButtons, EndTheTransactionAndSwitchThemselvesOff)
 }
 
 INSTANTIATE_TEST_SUITE_P(SqlRun, SqlRunButtons,
-                         ::testing::Values(ButtonCase{"btnCommit", 3}, ButtonCase{"btnRollBack", 2}));
+                         ::testing::Values(ButtonCase{"btnCommit", 3},
+                                           ButtonCase{"btnRollBack", 2}));
 
 TEST_F(SqlRunTransactions, AfterATypedCommitTheButtonsStayOnAndDoNothing)
 {
