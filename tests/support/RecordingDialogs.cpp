@@ -88,9 +88,9 @@ bool RecordingDialogs::InputQuery(const QString &caption, const QString &prompt,
     return true;
 }
 
-QString RecordingDialogs::OpenFileName(const FileDialogOptions &options)
+QString RecordingDialogs::FileDialog(Kind kind, const FileDialogOptions &options)
 {
-    Shown s = Make(Kind::OpenFile, options.title, TMsgDlgType::mtCustom, mbNone);
+    Shown s = Make(kind, options.title, TMsgDlgType::mtCustom, mbNone);
     s.file = options;
     shown.append(s);
     if (files.empty())
@@ -100,14 +100,12 @@ QString RecordingDialogs::OpenFileName(const FileDialogOptions &options)
     return f;
 }
 
+QString RecordingDialogs::OpenFileName(const FileDialogOptions &options)
+{
+    return FileDialog(Kind::OpenFile, options);
+}
+
 QString RecordingDialogs::SaveFileName(const FileDialogOptions &options)
 {
-    Shown s = Make(Kind::SaveFile, options.title, TMsgDlgType::mtCustom, mbNone);
-    s.file = options;
-    shown.append(s);
-    if (files.empty())
-        return QString();
-    const QString f = files.front();
-    files.pop_front();
-    return f;
+    return FileDialog(Kind::SaveFile, options);
 }

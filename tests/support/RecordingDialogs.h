@@ -53,4 +53,7 @@ public:
     QString OpenFileName(const FileDialogOptions &options) override;
     QString SaveFileName(const FileDialogOptions &options) override;
     void Beep() override { ++beeps; }
+
+private:
+    QString FileDialog(Kind kind, const FileDialogOptions &options);
 };
