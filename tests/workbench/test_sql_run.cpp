@@ -240,8 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SqlRun, OnlyCapitalSchemaKeywordsRefreshTheTablesList)
 {
-    if (!tablesListWorks())
-        GTEST_SKIP() << "the tables list is not filled yet";
+    ASSERT_TRUE(tablesListShowsT());
     runSql("create table lower1(a)");
     EXPECT_EQ(dialogs.texts(), QStringList{"SQL statement without rows display."});
     EXPECT_FALSE(listedTables().contains("lower1"));

@@ -70,7 +70,7 @@ QStringList SqlRunFixture::listedTables()
     return names;
 }
 
-bool SqlRunFixture::tablesListWorks()
+bool SqlRunFixture::tablesListShowsT()
 {
     Guarded([this] { win().btnTblListUpdateClick(); });
     return listedTables().contains("t");

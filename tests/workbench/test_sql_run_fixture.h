@@ -21,8 +21,7 @@ protected:
     bool refreshShown();               // the navigator's refresh button
     bool inTransaction();
     QStringList listedTables();
-    // Skips the test while nothing fills the tables list yet.
-    bool tablesListWorks();
+    bool tablesListShowsT();   // refills the list first
     void clickNavigator(const char *button); // "nbRefresh", "nbInsert", ...
 };
 

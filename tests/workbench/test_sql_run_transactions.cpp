@@ -108,8 +108,7 @@ TEST_F(SqlRunTransactions, AFailureInsideBeepsReportsAndRollsBackAfterTheBox)
 
 TEST_F(SqlRunTransactions, ATableCreatedInTheFailedTransactionLeavesTheList)
 {
-    if (!tablesListWorks())
-        GTEST_SKIP() << "the tables list is not filled yet";
+    ASSERT_TRUE(tablesListShowsT());
     runSql("BEGIN TRANSACTION;");
     EXPECT_TRUE(listedTables().contains("t")) << "BEGIN refreshes the list";
     runSql("CREATE TABLE intx(a)");
