@@ -1,21 +1,205 @@
-// Running the active tab's SQL, the transaction buttons and the query's events.
+// Running the active tab's SQL: "Open/Exec SQL" and the navigator's refresh button.
 #include "forms/TfrmCorvanemain.h"
 
-void TfrmCorvanemain::ShowNavigatorRefresh() {}
-void TfrmCorvanemain::HideNavigatorRefresh() {}
-void TfrmCorvanemain::btnExecSQLClick() {}
-void TfrmCorvanemain::btnCommitClick() {}
-void TfrmCorvanemain::btnRollBackClick() {}
-void TfrmCorvanemain::btnCommitMouseEnter() {}
-void TfrmCorvanemain::btnRollBackMouseEnter() {}
-void TfrmCorvanemain::chkMemoConvClick() {}
-void TfrmCorvanemain::LiteQuery1BeforeOpen() {}
-void TfrmCorvanemain::LiteQuery1AfterClose() {}
-void TfrmCorvanemain::LiteQuery1BeforeInsert() {}
-void TfrmCorvanemain::LiteQuery1AfterPost() {}
-void TfrmCorvanemain::LiteQuery1BeforeRefresh() {}
-int TfrmCorvanemain::MessageDlgTimed(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int)
+#include "platform/core/Exception.h"
+#include "platform/db/DBGrid.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/LiteConnection.h"
+#include "platform/db/LiteQuery.h"
+#include "platform/text/TextOps.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/ScreenCursor.h"
+#include "platform/ui/StatusBar.h"
+#include "shell/StatusBarLayout.h"
+#include "workbench/StatementClassification.h"
+#include "workbench/Transactions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <optional>
+
+namespace {
+
+const QString NoRowsNotice = QStringLiteral("SQL statement without rows display.");
+
+// The statement of the active tab as typed; the repository tab holds none.
+QString ActiveStatement(const TfrmCorvanemain &w)
 {
-    return Dialogs().MessageDlg(Msg, DlgType, Buttons, mbNone, 1100);
+    const int index = w.pgctrlSQL->currentIndex();
+    return index >= 0 && index < 8 ? w.mmoSQLStatement[size_t(index)]->Text() : QString();
 }
-void TfrmCorvanemain::BindSqlRunHandlers() {}
+
+void CloseGridDataSet(TfrmCorvanemain &w)
+{
+    if (TDataSet *dataSet = w.GridDataSet(); dataSet && dataSet->Active())
+        dataSet->Close();
+    w.DBGrid1->repaint();
+    w.StatusBar1->SetPanelText(spView, QString());
+    w.StatusBar1->SetPanelText(spFieldType, QString());
+}
+
+// A failure to close the old result or to set the new text must not stop the run.
+void IgnoringFailure(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const Exception &) {
+    }
+}
+
+void PrepareQuery(TfrmCorvanemain &w, const QString &statement)
+{
+    IgnoringFailure([&] { w.LiteQuery1->Close(); });
+    IgnoringFailure([&] { w.LiteQuery1->SetSQLText(statement); });
+    IgnoringFailure([&] {
+        w.LiteQuery1->SetReadOnly(w.chkMemoConv->isChecked() || !w.chkReqLive->isChecked());
+    });
+}
+
+// A text that may change the database is never re-read nor edited.
+void ApplyClassification(TfrmCorvanemain &w, const QString &statement)
+{
+    if (IsModifyingStatement(statement) || MentionsSqliteTable(statement)) {
+        w.HideNavigatorRefresh();
+        w.chkReqLive->setChecked(false);
+    } else {
+        w.ShowNavigatorRefresh();
+    }
+}
+
+struct OpenOutcome
+{
+    qint64 elapsedMs = 0;
+    std::optional<QString> failure; // the message of a failed open
+};
+
+// A monotonic clock in whole milliseconds: a clock change cannot give a wrong time.
+OpenOutcome OpenTimed(TfrmCorvanemain &w)
+{
+    OpenOutcome outcome;
+    try {
+        QElapsedTimer clock;
+        clock.start();
+        w.LiteQuery1->Open();
+        outcome.elapsedMs = clock.elapsed();
+        if (w.LiteConnection1->InTransaction())
+            SetTransactionButtons(w, true);
+    } catch (const Exception &e) {
+        outcome.failure = e.Message();
+    }
+    return outcome;
+}
+
+void ShowRunResult(TfrmCorvanemain &w, const QString &statement, qint64 elapsedMs)
+{
+    SetTransactionButtons(w, w.LiteConnection1->InTransaction());
+    w.DBNavigator1->SetDataSource(w.DataSource1);
+    w.StatusBar1->SetPanelText(spDatabase, w.MainViewState.StatusText + " [ > SQL < ]");
+    w.StatusBar1->SetPanelText(spView, QStringLiteral("SQL View"));
+    w.StatusBar1->SetPanelText(spQueryTime, QueryTimeTextFromMs(elapsedMs));
+    // Before the rebinding below, so the widths land on the columns the grid has now.
+    w.ApplySavedColumnWidths();
+    if (HoldsSchemaChangeKeyword(statement))
+        w.btnTblListUpdateClick();
+    w.DataSource1->SetDataSet(w.LiteQuery1);
+    w.LiteQuery1->First();
+    w.mnuTableClose->setEnabled(false);
+    w.MainViewState.SchemaViewShown = false;
+    if (w.DataSource1->DataSet())
+        w.ShowFieldType(w.DBGrid1);
+}
+
+void ReportFailedRun(TfrmCorvanemain &w, const QString &statement, const QString &message)
+{
+    const bool withoutRows = message.contains(QLatin1String("SQL statement doesn't return rows"));
+    if (!w.LiteConnection1->InTransaction()) {
+        if (HoldsSchemaChangeKeyword(statement))
+            w.btnTblListUpdateClick();
+        if (withoutRows)
+            w.MessageDlgTimed(NoRowsNotice, TMsgDlgType::mtInformation, mbOK, 0);
+        else
+            Dialogs().MessageDlg("SQL error:" + LineBreak + message, TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    if (withoutRows) {
+        SetTransactionButtons(w, true);
+        w.btnTblListUpdateClick();
+        w.MessageDlgTimed(NoRowsNotice, TMsgDlgType::mtInformation, mbOK, 0);
+        return;
+    }
+    Dialogs().Beep();
+    SetTransactionButtons(w, false);
+    w.btnTblListUpdateClick();
+    Dialogs().MessageDlg("SQL script error:" + LineBreak + message + LineBreak + LineBreak +
+                             "Executing automatic RollBack",
+                         TMsgDlgType::mtError, mbOK);
+    w.LiteConnection1->Rollback();
+    w.btnTblListUpdateClick();
+}
+
+} // namespace
+
+void TfrmCorvanemain::ShowNavigatorRefresh()
+{
+    DBNavigator1->SetVisibleButtons(DBNavigator1->VisibleButtons() | nbRefresh);
+    const int base = MainViewState.NavigatorBaseWidth;
+    DBNavigator1->setFixedWidth(base + base / 9);
+}
+
+void TfrmCorvanemain::HideNavigatorRefresh()
+{
+    DBNavigator1->SetVisibleButtons(DBNavigator1->VisibleButtons() & ~TButtonSet(nbRefresh));
+    DBNavigator1->setFixedWidth(MainViewState.NavigatorBaseWidth);
+}
+
+void TfrmCorvanemain::btnExecSQLClick()
+{
+    ClearPicture();
+    if (!LiteConnection1->Connected()) {
+        Dialogs().MessageDlg(QStringLiteral("Database not connected."), TMsgDlgType::mtWarning,
+                             mbOK);
+        return;
+    }
+    CloseGridDataSet(*this);
+    const QString statement = ActiveStatement(*this);
+    if (TrimControl(statement).isEmpty()) {
+        Dialogs().MessageDlg(QStringLiteral("SQL statement area is empty!"), TMsgDlgType::mtWarning,
+                             mbOK);
+        return;
+    }
+    ApplyClassification(*this, statement);
+    PrepareQuery(*this, statement);
+
+    // The cursor goes back to the default on every way out, a failure included.
+    ScreenCursorScope cursor(TCursor::crSQLWait);
+    const OpenOutcome outcome = OpenTimed(*this);
+    if (outcome.failure) {
+        SetScreenCursor(TCursor::crDefault);
+        ReportFailedRun(*this, statement, *outcome.failure);
+        return;
+    }
+    ShowRunResult(*this, statement, outcome.elapsedMs);
+}
+
+void TfrmCorvanemain::BindSqlRunHandlers()
+{
+    OnClick(btnExecSQL, &TfrmCorvanemain::btnExecSQLClick);
+    OnClick(btnCommit, &TfrmCorvanemain::btnCommitClick);
+    OnClick(btnRollBack, &TfrmCorvanemain::btnRollBackClick);
+    new ButtonHintSwitch(btnCommit, [this] { Run([this] { btnCommitMouseEnter(); }); });
+    new ButtonHintSwitch(btnRollBack, [this] { Run([this] { btnRollBackMouseEnter(); }); });
+    // Also when the box is ticked by code, the size field follows it.
+    connect(chkMemoConv, &QCheckBox::toggled, this,
+            [this] { Run([this] { chkMemoConvClick(); }); });
+    LiteQuery1->BeforeOpen = [this](TDataSet *) { LiteQuery1BeforeOpen(); };
+    LiteQuery1->AfterClose = [this](TDataSet *) { LiteQuery1AfterClose(); };
+    LiteQuery1->BeforeInsert = [this](TDataSet *) { LiteQuery1BeforeInsert(); };
+    LiteQuery1->AfterPost = [this](TDataSet *) { LiteQuery1AfterPost(); };
+    LiteQuery1->BeforeRefresh = [this](TDataSet *) { LiteQuery1BeforeRefresh(); };
+}
