@@ -21,8 +21,7 @@ void TClientDataSet::CreateDataSet()
 void TClientDataSet::EmptyDataSet()
 {
     if (!Active())
-        throw EDatabaseError(
-            QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     Cancel();
     Rows().Reset(FieldCount());
     RowsReplaced();
@@ -43,8 +42,8 @@ void TClientDataSet::InternalPost(int, bool)
     for (int i = 0; i < FieldCount() && size_t(i) < buffer.size(); ++i) {
         TField *field = Field(i);
         const QVariant &v = buffer[size_t(i)];
-        if (field->Size() > 0 && !field->IsBlob() && v.typeId() == QMetaType::QString
-            && v.toString().size() > field->Size())
+        if (field->Size() > 0 && !field->IsBlob() && v.typeId() == QMetaType::QString &&
+            v.toString().size() > field->Size())
             buffer[size_t(i)] = QVariant(v.toString().left(field->Size()));
     }
 }

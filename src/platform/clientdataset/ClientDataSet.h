@@ -10,7 +10,7 @@ struct TFieldDef
 {
     QString Name;
     TFieldType DataType = TFieldType::ftString;
-    int Size = 0;   // characters of a string field
+    int Size = 0; // characters of a string field
 };
 
 // A small in-memory table: fields defined first, then CreateDataSet opens it
@@ -26,8 +26,8 @@ public:
     const QList<TFieldDef> &FieldDefs() const { return m_fieldDefs; }
     void AddFieldDef(const QString &name, TFieldType type, int size = 0);
 
-    void CreateDataSet();   // opens with the defined fields and no rows
-    void EmptyDataSet();    // removes every row
+    void CreateDataSet(); // opens with the defined fields and no rows
+    void EmptyDataSet();  // removes every row
 
 protected:
     void InternalOpen() override;

@@ -59,9 +59,15 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel
 
 TDBGrid::~TDBGrid() = default;
 
-TDataSet *TDBGrid::DataSet() const { return m_dataSource ? m_dataSource->DataSet() : nullptr; }
+TDataSet *TDBGrid::DataSet() const
+{
+    return m_dataSource ? m_dataSource->DataSet() : nullptr;
+}
 
-int TDBGrid::AverageCharWidth() const { return std::max(1, fontMetrics().averageCharWidth()); }
+int TDBGrid::AverageCharWidth() const
+{
+    return std::max(1, fontMetrics().averageCharWidth());
+}
 
 void TDBGrid::SetDataSource(TDataSource *dataSource)
 {
@@ -120,9 +126,9 @@ void TDBGrid::FollowCursor()
     if (!dataSet || !dataSet->Active() || dataSet->RecNo() < 1 || m_model->columnCount() == 0)
         return;
     const int row = dataSet->RecNo() - 1;
-    const int column = std::clamp(currentIndex().isValid() ? currentIndex().column()
-                                                           : std::max(0, m_lastColumn),
-                                  0, m_model->columnCount() - 1);
+    const int column =
+        std::clamp(currentIndex().isValid() ? currentIndex().column() : std::max(0, m_lastColumn),
+                   0, m_model->columnCount() - 1);
     if (currentIndex().row() != row || currentIndex().column() != column) {
         m_following = true;
         setCurrentIndex(m_model->index(row, column));
@@ -142,8 +148,8 @@ void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &prev
             // Leaving a row posts its edit; when that fails the view stays on it.
             Guarded([&] { dataSet->SetRecNo(current.row() + 1); });
             if (dataSet->RecNo() != current.row() + 1)
-                QMetaObject::invokeMethod(this, [this] { FollowCursor(); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { FollowCursor(); }, Qt::QueuedConnection);
         }
     }
     if (current.column() != m_lastColumn) {
@@ -173,8 +179,8 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
 {
     TDataSet *dataSet = DataSet();
     if (dataSet && dataSet->Active()) {
-        const bool editing = dataSet->State() == TDataSetState::dsEdit
-                             || dataSet->State() == TDataSetState::dsInsert;
+        const bool editing = dataSet->State() == TDataSetState::dsEdit ||
+                             dataSet->State() == TDataSetState::dsInsert;
         if (event->key() == Qt::Key_Escape && editing) {
             Guarded([&] { dataSet->Cancel(); });
             return;
@@ -185,10 +191,9 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         }
         if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
             Guarded([&] {
-                if (!dataSet->IsEmpty()
-                    && Dialogs().MessageDlg(QStringLiteral("Delete record?"),
-                                            TMsgDlgType::mtConfirmation, mbOK | mbCancel)
-                           == mrOk)
+                if (!dataSet->IsEmpty() &&
+                    Dialogs().MessageDlg(QStringLiteral("Delete record?"),
+                                         TMsgDlgType::mtConfirmation, mbOK | mbCancel) == mrOk)
                     dataSet->Delete();
             });
             return;
@@ -211,8 +216,8 @@ void TDBGrid::PaintCell(QPainter &painter, const QStyleOptionViewItem &option,
                      index.data(Qt::DisplayRole).toString());
 
     TDataSet *dataSet = DataSet();
-    if ((!OnDrawDataCell && !OnDrawColumnCell) || !dataSet || !dataSet->Active()
-        || index.column() >= dataSet->FieldCount())
+    if ((!OnDrawDataCell && !OnDrawColumnCell) || !dataSet || !dataSet->Active() ||
+        index.column() >= dataSet->FieldCount())
         return;
     TDataSet::DisplayRowScope scope(dataSet, index.row());
     TField *field = dataSet->Field(index.column());
@@ -249,9 +254,15 @@ int TDBGrid::SelectedIndex() const
     return std::clamp(m_lastColumn, 0, dataSet->FieldCount() - 1);
 }
 
-int TDBGrid::ColumnCount() const { return m_model->columnCount(); }
+int TDBGrid::ColumnCount() const
+{
+    return m_model->columnCount();
+}
 
-int TDBGrid::ColumnWidth(int column) const { return columnWidth(column); }
+int TDBGrid::ColumnWidth(int column) const
+{
+    return columnWidth(column);
+}
 
 void TDBGrid::SetColumnWidth(int column, int pixels)
 {
@@ -267,11 +278,17 @@ QString TDBGrid::ColumnFieldName(int column) const
     return dataSet->Field(column)->FieldName();
 }
 
-QFont TDBGrid::TitleFont() const { return horizontalHeader()->font(); }
+QFont TDBGrid::TitleFont() const
+{
+    return horizontalHeader()->font();
+}
 
 void TDBGrid::SetTitleFont(const QFont &font)
 {
     horizontalHeader()->setFont(font);
 }
 
-void TDBGrid::SetColumnMoving(bool allowed) { horizontalHeader()->setSectionsMovable(allowed); }
+void TDBGrid::SetColumnMoving(bool allowed)
+{
+    horizontalHeader()->setSectionsMovable(allowed);
+}

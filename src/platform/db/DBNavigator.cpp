@@ -18,10 +18,10 @@ struct ButtonInfo
 };
 
 const ButtonInfo Buttons[] = {
-    {nbFirst, "nbFirst", "\u23EE", "First record"},
+    {nbFirst, "nbFirst", "|\u25C0", "First record"},
     {nbPrior, "nbPrior", "\u25C0", "Prior record"},
     {nbNext, "nbNext", "\u25B6", "Next record"},
-    {nbLast, "nbLast", "\u23ED", "Last record"},
+    {nbLast, "nbLast", "\u25B6|", "Last record"},
     {nbInsert, "nbInsert", "+", "Insert record"},
     {nbDelete, "nbDelete", "\u2212", "Delete record"},
     {nbEdit, "nbEdit", "\u25B2", "Edit record"},
@@ -44,8 +44,8 @@ TDBNavigator::TDBNavigator(QWidget *parent) : QWidget(parent)
         connect(button, &QToolButton::clicked, this, [this, which] { BtnClick(which); });
         m_buttons.append({info.button, button});
     }
-    SetVisibleButtons(TButtonSet(nbFirst | nbPrior | nbNext | nbLast | nbInsert | nbDelete
-                                 | nbEdit | nbPost | nbCancel | nbRefresh));
+    SetVisibleButtons(TButtonSet(nbFirst | nbPrior | nbNext | nbLast | nbInsert | nbDelete |
+                                 nbEdit | nbPost | nbCancel | nbRefresh));
     setMinimumHeight(22);
 }
 
@@ -119,8 +119,8 @@ void TDBNavigator::UpdateButtons()
 {
     TDataSet *dataSet = m_boundDataSet;
     const bool active = dataSet && dataSet->Active();
-    const bool editing = active && (dataSet->State() == TDataSetState::dsEdit
-                                    || dataSet->State() == TDataSetState::dsInsert);
+    const bool editing = active && (dataSet->State() == TDataSetState::dsEdit ||
+                                    dataSet->State() == TDataSetState::dsInsert);
     const bool canModify = active && dataSet->CanModify();
     const bool upEnabled = active && !dataSet->Bof();
     const bool downEnabled = active && !dataSet->Eof();
@@ -143,21 +143,38 @@ void TDBNavigator::BtnClick(TNavigateBtn button)
         if (!dataSet)
             return;
         switch (button) {
-        case nbFirst: dataSet->First(); break;
-        case nbPrior: dataSet->Prior(); break;
-        case nbNext: dataSet->Next(); break;
-        case nbLast: dataSet->Last(); break;
-        case nbInsert: dataSet->Insert(); break;
+        case nbFirst:
+            dataSet->First();
+            break;
+        case nbPrior:
+            dataSet->Prior();
+            break;
+        case nbNext:
+            dataSet->Next();
+            break;
+        case nbLast:
+            dataSet->Last();
+            break;
+        case nbInsert:
+            dataSet->Insert();
+            break;
         case nbDelete:
-            if (Dialogs().MessageDlg(QStringLiteral("Delete record?"),
-                                     TMsgDlgType::mtConfirmation, mbOK | mbCancel)
-                == mrOk)
+            if (Dialogs().MessageDlg(QStringLiteral("Delete record?"), TMsgDlgType::mtConfirmation,
+                                     mbOK | mbCancel) == mrOk)
                 dataSet->Delete();
             break;
-        case nbEdit: dataSet->Edit(); break;
-        case nbPost: dataSet->Post(); break;
-        case nbCancel: dataSet->Cancel(); break;
-        case nbRefresh: dataSet->Refresh(); break;
+        case nbEdit:
+            dataSet->Edit();
+            break;
+        case nbPost:
+            dataSet->Post();
+            break;
+        case nbCancel:
+            dataSet->Cancel();
+            break;
+        case nbRefresh:
+            dataSet->Refresh();
+            break;
         }
     });
     UpdateButtons();

@@ -13,8 +13,14 @@ TDataSet::TDataSet(QObject *parent) : QObject(parent), m_rows(std::make_unique<R
 
 TDataSet::~TDataSet() = default;
 
-RowStore &TDataSet::Rows() { return *m_rows; }
-const RowStore &TDataSet::Rows() const { return *m_rows; }
+RowStore &TDataSet::Rows()
+{
+    return *m_rows;
+}
+const RowStore &TDataSet::Rows() const
+{
+    return *m_rows;
+}
 
 void TDataSet::Fire(const Event &event)
 {
@@ -30,7 +36,10 @@ void TDataSet::SetState(TDataSetState state)
     emit stateChanged();
 }
 
-void TDataSet::ClearFields() { m_fields.clear(); }
+void TDataSet::ClearFields()
+{
+    m_fields.clear();
+}
 
 TField *TDataSet::AddField(const QString &name, TFieldType type, int size)
 {
@@ -65,7 +74,10 @@ void TDataSet::CheckCanModify() const
         throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
 }
 
-bool TDataSet::CanModify() const { return !m_readOnly; }
+bool TDataSet::CanModify() const
+{
+    return !m_readOnly;
+}
 
 void TDataSet::Open()
 {
@@ -117,7 +129,10 @@ void TDataSet::Close()
     Fire(AfterClose);
 }
 
-int TDataSet::RecordCount() const { return Active() ? m_rows->Count() : 0; }
+int TDataSet::RecordCount() const
+{
+    return Active() ? m_rows->Count() : 0;
+}
 
 int TDataSet::RecNo() const
 {
@@ -270,7 +285,7 @@ void TDataSet::Insert()
     CheckBrowseMode();
     CheckCanModify();
     Fire(BeforeInsert);
-    CheckActive();   // the event may have closed or refreshed the dataset
+    CheckActive(); // the event may have closed or refreshed the dataset
     BeginInsertAt(std::max(0, m_cursor));
     Fire(AfterInsert);
 }
@@ -403,8 +418,7 @@ void TDataSet::SetActiveValue(int field, const QVariant &value)
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
     TField *f = Field(field);
     if (f->ReadOnly())
-        throw EDatabaseError(
-            QStringLiteral("Field '%1' cannot be modified").arg(f->FieldName()));
+        throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(f->FieldName()));
     if (size_t(field) >= m_editBuffer.size())
         m_editBuffer.resize(size_t(field) + 1);
     m_editBuffer[size_t(field)] = value;
@@ -420,4 +434,7 @@ TDataSet::DisplayRowScope::DisplayRowScope(const TDataSet *dataSet, int row)
     m_dataSet->m_displayRow = row;
 }
 
-TDataSet::DisplayRowScope::~DisplayRowScope() { m_dataSet->m_displayRow = m_previous; }
+TDataSet::DisplayRowScope::~DisplayRowScope()
+{
+    m_dataSet->m_displayRow = m_previous;
+}

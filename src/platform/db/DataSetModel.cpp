@@ -59,8 +59,8 @@ int DataSetModel::columnCount(const QModelIndex &parent) const
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
     TDataSet *dataSet = DataSet();
-    if (!dataSet || !dataSet->Active() || !index.isValid() || index.row() >= m_rows
-        || index.column() >= dataSet->FieldCount())
+    if (!dataSet || !dataSet->Active() || !index.isValid() || index.row() >= m_rows ||
+        index.column() >= dataSet->FieldCount())
         return QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
@@ -96,15 +96,15 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     TDataSet *dataSet = DataSet();
-    if (!dataSet || !dataSet->Active() || !index.isValid()
-        || index.column() >= dataSet->FieldCount())
+    if (!dataSet || !dataSet->Active() || !index.isValid() ||
+        index.column() >= dataSet->FieldCount())
         return flags;
     TField *field = dataSet->Field(index.column());
-    const bool editing = dataSet->State() == TDataSetState::dsEdit
-                         || dataSet->State() == TDataSetState::dsInsert;
+    const bool editing =
+        dataSet->State() == TDataSetState::dsEdit || dataSet->State() == TDataSetState::dsInsert;
     // Memo and blob cells have their own editors; only plain values are typed in.
-    if (!field->IsBlob() && !field->ReadOnly() && dataSet->CanModify()
-        && (editing || (m_dataSource && m_dataSource->AutoEdit)))
+    if (!field->IsBlob() && !field->ReadOnly() && dataSet->CanModify() &&
+        (editing || (m_dataSource && m_dataSource->AutoEdit)))
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -120,8 +120,11 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     if (section != m_indicatorRow)
         return QString();
     switch (dataSet->State()) {
-    case TDataSetState::dsEdit: return QStringLiteral("I");
-    case TDataSetState::dsInsert: return QStringLiteral("*");
-    default: return QString(QChar(0x25B6));
+    case TDataSetState::dsEdit:
+        return QStringLiteral("I");
+    case TDataSetState::dsInsert:
+        return QStringLiteral("*");
+    default:
+        return QString(QChar(0x25B6));
     }
 }

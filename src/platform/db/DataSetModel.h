@@ -26,7 +26,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    void Reset();            // rows or fields replaced
+    void Reset(); // rows or fields replaced
     void RowChanged(int row);
     void IndicatorChanged(); // the current row or the state changed
 

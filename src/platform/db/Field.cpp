@@ -66,14 +66,32 @@ bool IsFloatType(TFieldType type)
 bool IntegerRange(TFieldType type, qint64 &low, qint64 &high)
 {
     switch (type) {
-    case TFieldType::ftSmallint: low = -32768; high = 32767; return true;
-    case TFieldType::ftInteger: low = std::numeric_limits<qint32>::min();
-                                high = std::numeric_limits<qint32>::max(); return true;
-    case TFieldType::ftWord: low = 0; high = 65535; return true;
-    case TFieldType::ftLongWord: low = 0; high = std::numeric_limits<quint32>::max(); return true;
-    case TFieldType::ftShortint: low = -128; high = 127; return true;
-    case TFieldType::ftByte: low = 0; high = 255; return true;
-    default: return false;
+    case TFieldType::ftSmallint:
+        low = -32768;
+        high = 32767;
+        return true;
+    case TFieldType::ftInteger:
+        low = std::numeric_limits<qint32>::min();
+        high = std::numeric_limits<qint32>::max();
+        return true;
+    case TFieldType::ftWord:
+        low = 0;
+        high = 65535;
+        return true;
+    case TFieldType::ftLongWord:
+        low = 0;
+        high = std::numeric_limits<quint32>::max();
+        return true;
+    case TFieldType::ftShortint:
+        low = -128;
+        high = 127;
+        return true;
+    case TFieldType::ftByte:
+        low = 0;
+        high = 255;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -131,19 +149,29 @@ int TField::DisplayWidth() const
     case TFieldType::ftWideString:
     case TFieldType::ftFixedWideChar:
         return m_size > 0 ? m_size : 20;
-    case TFieldType::ftSmallint: return 6;
-    case TFieldType::ftInteger: return 11;
-    case TFieldType::ftWord: return 5;
-    case TFieldType::ftBoolean: return 5;
+    case TFieldType::ftSmallint:
+        return 6;
+    case TFieldType::ftInteger:
+        return 11;
+    case TFieldType::ftWord:
+        return 5;
+    case TFieldType::ftBoolean:
+        return 5;
     case TFieldType::ftDateTime:
-    case TFieldType::ftTimeStamp: return 18;
+    case TFieldType::ftTimeStamp:
+        return 18;
     case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc: return 15;
-    default: return 10;
+    case TFieldType::ftAutoInc:
+        return 15;
+    default:
+        return 10;
     }
 }
 
-bool TField::IsNull() const { return !m_dataSet->ActiveValue(m_index).isValid(); }
+bool TField::IsNull() const
+{
+    return !m_dataSet->ActiveValue(m_index).isValid();
+}
 
 QVariant TField::Value() const
 {
@@ -164,7 +192,7 @@ QString TField::AsString() const
     if (m_type == TFieldType::ftBoolean && v.typeId() == QMetaType::LongLong)
         return v.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
     if (v.typeId() == QMetaType::QByteArray && IsTextType(m_type))
-        return QString::fromUtf8(v.toByteArray());   // bytes loaded into a memo
+        return QString::fromUtf8(v.toByteArray()); // bytes loaded into a memo
     return VariantText(v);
 }
 
@@ -176,10 +204,14 @@ QString TField::DisplayText() const
         return null ? s.toLower() : s;
     };
     switch (m_type) {
-    case TFieldType::ftMemo: return marker("(MEMO)");
-    case TFieldType::ftWideMemo: return marker("(WIDEMEMO)");
-    case TFieldType::ftFmtMemo: return marker("(FMTMEMO)");
-    case TFieldType::ftGraphic: return marker("(GRAPHIC)");
+    case TFieldType::ftMemo:
+        return marker("(MEMO)");
+    case TFieldType::ftWideMemo:
+        return marker("(WIDEMEMO)");
+    case TFieldType::ftFmtMemo:
+        return marker("(FMTMEMO)");
+    case TFieldType::ftGraphic:
+        return marker("(GRAPHIC)");
     default:
         if (IsBlob())
             return marker("(BLOB)");
@@ -191,9 +223,12 @@ qint64 TField::AsLargeInt() const
 {
     const QVariant v = Value();
     switch (v.typeId()) {
-    case QMetaType::UnknownType: return 0;
-    case QMetaType::LongLong: return v.toLongLong();
-    case QMetaType::Double: return qint64(v.toDouble());
+    case QMetaType::UnknownType:
+        return 0;
+    case QMetaType::LongLong:
+        return v.toLongLong();
+    case QMetaType::Double:
+        return qint64(v.toDouble());
     default: {
         bool ok = false;
         const QString text = AsString().trimmed();
@@ -208,21 +243,28 @@ qint64 TField::AsLargeInt() const
     }
 }
 
-int TField::AsInteger() const { return int(AsLargeInt()); }
+int TField::AsInteger() const
+{
+    return int(AsLargeInt());
+}
 
 double TField::AsFloat() const
 {
     const QVariant v = Value();
     switch (v.typeId()) {
-    case QMetaType::UnknownType: return 0;
-    case QMetaType::LongLong: return double(v.toLongLong());
-    case QMetaType::Double: return v.toDouble();
+    case QMetaType::UnknownType:
+        return 0;
+    case QMetaType::LongLong:
+        return double(v.toLongLong());
+    case QMetaType::Double:
+        return v.toDouble();
     default: {
         bool ok = false;
         const QString text = AsString().trimmed();
         const double value = text.toDouble(&ok);
         if (!ok)
-            throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+            throw EDatabaseError(
+                QStringLiteral("'%1' is not a valid floating point value").arg(text));
         return value;
     }
     }
@@ -232,15 +274,18 @@ bool TField::AsBoolean() const
 {
     const QVariant v = Value();
     switch (v.typeId()) {
-    case QMetaType::UnknownType: return false;
-    case QMetaType::LongLong: return v.toLongLong() != 0;
-    case QMetaType::Double: return v.toDouble() != 0;
+    case QMetaType::UnknownType:
+        return false;
+    case QMetaType::LongLong:
+        return v.toLongLong() != 0;
+    case QMetaType::Double:
+        return v.toDouble() != 0;
     default: {
         const QString text = AsString().trimmed();
         if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == "1")
             return true;
-        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == "0"
-            || text.isEmpty())
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == "0" ||
+            text.isEmpty())
             return false;
         throw EDatabaseError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
     }
@@ -287,8 +332,8 @@ void TField::SetValue(const QVariant &value)
             if (m_type == TFieldType::ftBoolean) {
                 if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == "1")
                     number = 1;
-                else if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
-                         || text == "0")
+                else if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+                         text == "0")
                     number = 0;
                 else
                     throw EDatabaseError(
@@ -310,10 +355,12 @@ void TField::SetValue(const QVariant &value)
         }
         qint64 low = 0, high = 0;
         if (IntegerRange(m_type, low, high) && (number < low || number > high))
-            throw EDatabaseError(
-                QStringLiteral("%1 is not a valid value for field '%2'. "
-                               "The allowed range is %3 to %4")
-                    .arg(number).arg(m_name).arg(low).arg(high));
+            throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. "
+                                                "The allowed range is %3 to %4")
+                                     .arg(number)
+                                     .arg(m_name)
+                                     .arg(low)
+                                     .arg(high));
         m_dataSet->SetActiveValue(m_index, QVariant(qlonglong(number)));
         return;
     }
@@ -355,10 +402,22 @@ void TField::SetValue(const QVariant &value)
     m_dataSet->SetActiveValue(m_index, value);
 }
 
-void TField::SetAsString(const QString &value) { SetValue(QVariant(value)); }
-void TField::SetAsLargeInt(qint64 value) { SetValue(QVariant(qlonglong(value))); }
-void TField::SetAsFloat(double value) { SetValue(QVariant(value)); }
-void TField::SetAsBoolean(bool value) { SetValue(QVariant(qlonglong(value ? 1 : 0))); }
+void TField::SetAsString(const QString &value)
+{
+    SetValue(QVariant(value));
+}
+void TField::SetAsLargeInt(qint64 value)
+{
+    SetValue(QVariant(qlonglong(value)));
+}
+void TField::SetAsFloat(double value)
+{
+    SetValue(QVariant(value));
+}
+void TField::SetAsBoolean(bool value)
+{
+    SetValue(QVariant(qlonglong(value ? 1 : 0)));
+}
 
 void TField::SetAsBytes(const QByteArray &bytes)
 {
@@ -368,4 +427,7 @@ void TField::SetAsBytes(const QByteArray &bytes)
         SetValue(QVariant(QString::fromUtf8(bytes)));
 }
 
-void TField::Clear() { SetValue(QVariant()); }
+void TField::Clear()
+{
+    SetValue(QVariant());
+}

@@ -22,12 +22,18 @@ int UniNoCaseCompare(void *, int leftSize, const void *left, int rightSize, cons
 const char *JournalModeName(TLiteJournalMode mode)
 {
     switch (mode) {
-    case TLiteJournalMode::jmDelete: return "DELETE";
-    case TLiteJournalMode::jmTruncate: return "TRUNCATE";
-    case TLiteJournalMode::jmPersist: return "PERSIST";
-    case TLiteJournalMode::jmMemory: return "MEMORY";
-    case TLiteJournalMode::jmWAL: return "WAL";
-    case TLiteJournalMode::jmOff: return "OFF";
+    case TLiteJournalMode::jmDelete:
+        return "DELETE";
+    case TLiteJournalMode::jmTruncate:
+        return "TRUNCATE";
+    case TLiteJournalMode::jmPersist:
+        return "PERSIST";
+    case TLiteJournalMode::jmMemory:
+        return "MEMORY";
+    case TLiteJournalMode::jmWAL:
+        return "WAL";
+    case TLiteJournalMode::jmOff:
+        return "OFF";
     }
     return "WAL";
 }
@@ -62,7 +68,10 @@ void TLiteConnection::SetDatabase(const QString &database)
     m_database = database;
 }
 
-bool TLiteConnection::Connected() const { return m_db != nullptr; }
+bool TLiteConnection::Connected() const
+{
+    return m_db != nullptr;
+}
 
 const SqliteApi &TLiteConnection::Api() const
 {
@@ -83,7 +92,9 @@ void TLiteConnection::Open()
     std::shared_ptr<const SqliteApi> api =
         Options.Direct ? LinkedSqliteApi() : LoadSqliteApi(m_clientLibrary);
 
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_URI;
+    // One thread uses a connection: the engine need not lock around every call.
+    int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     if (Options.ForceCreateDatabase)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3 *db = nullptr;
@@ -97,10 +108,12 @@ void TLiteConnection::Open()
         ExecuteAll(*api, db,
                    QStringLiteral("PRAGMA locking_mode = %1")
                        .arg(Options.LockingMode == TLiteLockingMode::lmExclusive
-                                ? QLatin1String("EXCLUSIVE") : QLatin1String("NORMAL")));
+                                ? QLatin1String("EXCLUSIVE")
+                                : QLatin1String("NORMAL")));
         ExecuteAll(*api, db, QStringLiteral("PRAGMA synchronous = OFF"));
-        ExecuteAll(*api, db, QStringLiteral("PRAGMA journal_mode = %1")
-                                 .arg(QLatin1String(JournalModeName(Options.JournalMode))));
+        ExecuteAll(*api, db,
+                   QStringLiteral("PRAGMA journal_mode = %1")
+                       .arg(QLatin1String(JournalModeName(Options.JournalMode))));
         api->busy_timeout(db, 0);
         ExecuteAll(*api, db, QStringLiteral("PRAGMA read_uncommitted = false"));
         ExecuteAll(*api, db, QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -190,4 +203,7 @@ void TLiteConnection::RegisterDataSet(TDataSet *dataSet)
         m_dataSets.append(dataSet);
 }
 
-void TLiteConnection::UnregisterDataSet(TDataSet *dataSet) { m_dataSets.removeAll(dataSet); }
+void TLiteConnection::UnregisterDataSet(TDataSet *dataSet)
+{
+    m_dataSets.removeAll(dataSet);
+}

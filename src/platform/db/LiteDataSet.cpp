@@ -11,7 +11,10 @@
 
 namespace {
 
-QString Utf8(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
+QString Utf8(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
 
 // Finalizes the statement whatever happens to the fetch.
 struct StatementGuard
@@ -43,7 +46,10 @@ void TLiteDataSet::SetConnection(TLiteConnection *connection)
         m_connection->RegisterDataSet(this);
 }
 
-bool TLiteDataSet::CanModify() const { return TDataSet::CanModify() && m_identity.Valid(); }
+bool TLiteDataSet::CanModify() const
+{
+    return TDataSet::CanModify() && m_identity.Valid();
+}
 
 void TLiteDataSet::CheckConnected() const
 {
@@ -68,7 +74,6 @@ bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden)
     const char *tail = utf8.constData();
     const char *end = tail + utf8.size();
     bool haveResult = false;
-    std::vector<ResultColumn> columns;
     while (tail < end) {
         sqlite3_stmt *stmt = nullptr;
         const char *next = nullptr;
@@ -94,26 +99,28 @@ bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden)
         Fetch(stmt, true, hidden);
         m_producingSql = Utf8(api.sql(stmt));
         m_producingReadOnly = api.stmt_readonly(stmt) != 0;
-        columns.clear();
-        for (int i = 0; i < api.column_count(stmt); ++i)
-            columns.push_back({Utf8(api.column_name(stmt, i)), Utf8(api.column_decltype(stmt, i)),
-                               Utf8(api.column_database_name(stmt, i)),
-                               Utf8(api.column_table_name(stmt, i)),
-                               Utf8(api.column_origin_name(stmt, i))});
+        ResolveIdentity(stmt);
         haveResult = true;
     }
-    if (!haveResult)
-        return false;
+    return haveResult;
+}
 
+void TLiteDataSet::ResolveIdentity(sqlite3_stmt *stmt)
+{
+    const SqliteApi &api = m_connection->Api();
+    std::vector<ResultColumn> columns;
+    for (int i = 0; i < api.column_count(stmt); ++i)
+        columns.push_back({Utf8(api.column_name(stmt, i)), Utf8(api.column_decltype(stmt, i)),
+                           Utf8(api.column_database_name(stmt, i)),
+                           Utf8(api.column_table_name(stmt, i)),
+                           Utf8(api.column_origin_name(stmt, i))});
+    m_identity.Resolve(api, m_connection->Handle(), columns, m_producingReadOnly,
+                       IsSingleTableSelect(m_producingSql));
     // A value cut by a rule must never be written back as if it were whole.
-    const bool cut = std::find(m_cutColumns.begin(), m_cutColumns.end(), true)
-                     != m_cutColumns.end();
-    m_identity.Resolve(api, db, columns, m_producingReadOnly, IsSingleTableSelect(m_producingSql));
-    if (cut)
+    if (std::find(m_cutColumns.begin(), m_cutColumns.end(), true) != m_cutColumns.end())
         m_identity.Reset();
     for (int i = 0; i < FieldCount(); ++i)
         Field(i)->SetReadOnly(!m_identity.Writable(i));
-    return true;
 }
 
 void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden)
@@ -126,7 +133,7 @@ void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden)
     options.useUnicode = m_connection->Options.UseUnicode;
     options.advancedTypeDetection = Options.AdvancedTypeDetection;
     options.enableAutoInc = Options.EnableAutoInc;
-    QHash<QString, int> primaryKeyCount;   // per table: the rowid alias needs a single key
+    QHash<QString, int> primaryKeyCount; // per table: the rowid alias needs a single key
     QSet<QString> used;
     m_cutColumns.clear();
     for (int i = 0; i < visible; ++i) {
@@ -137,17 +144,21 @@ void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden)
         const QString table = Utf8(api.column_table_name(stmt, i));
         const QString origin = Utf8(api.column_origin_name(stmt, i));
         const QString database = Utf8(api.column_database_name(stmt, i));
-        if (!table.isEmpty() && input.declaredType.trimmed().compare("INTEGER", Qt::CaseInsensitive) == 0) {
+        if (!table.isEmpty() &&
+            input.declaredType.trimmed().compare("INTEGER", Qt::CaseInsensitive) == 0) {
             const char *type = nullptr, *collation = nullptr;
             int notNull = 0, pk = 0, autoinc = 0;
             if (api.table_column_metadata(db, database.toUtf8().constData(),
                                           table.toUtf8().constData(), origin.toUtf8().constData(),
-                                          &type, &collation, &notNull, &pk, &autoinc) == SQLITE_OK
-                && pk) {
+                                          &type, &collation, &notNull, &pk,
+                                          &autoinc) == SQLITE_OK &&
+                pk) {
                 const QString key = database + QLatin1Char('.') + table;
                 if (!primaryKeyCount.contains(key)) {
-                    Statement info(api, db, QStringLiteral(
-                        "SELECT count(*) FROM pragma_table_info(?1, ?2) WHERE pk > 0"));
+                    Statement info(
+                        api, db,
+                        QStringLiteral(
+                            "SELECT count(*) FROM pragma_table_info(?1, ?2) WHERE pk > 0"));
                     info.Bind(1, QVariant(table));
                     info.Bind(2, QVariant(database));
                     primaryKeyCount.insert(key, info.Step() ? int(info.Column(0).toLongLong()) : 0);
@@ -155,8 +166,8 @@ void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden)
                 input.rowidAlias = primaryKeyCount.value(key) == 1;
             }
         }
-        const FieldTypeChoice choice = MapColumnType(input, options, m_connection->DataTypeMap,
-                                                     DataTypeMap);
+        const FieldTypeChoice choice =
+            MapColumnType(input, options, m_connection->DataTypeMap, DataTypeMap);
         // The same name twice (a join, "SELECT a, a") gets a number.
         QString name = input.name;
         for (int n = 1; used.contains(name.toLower()); ++n)
@@ -178,8 +189,19 @@ void TLiteDataSet::Fetch(sqlite3_stmt *stmt, bool define, int hidden)
     int rc = api.step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         ThrowEngineError(api, db, rc);
-    if (define || FieldCount() != columns - hidden)
+    // Fields stay across a refresh unless the columns themselves changed.
+    bool same = !define && FieldCount() == columns - hidden
+                && int(m_columnSignature.size()) == columns;
+    for (int c = 0; same && c < columns; ++c)
+        same = m_columnSignature[size_t(c)] == Utf8(api.column_name(stmt, c)) + QLatin1Char(' ')
+                                                   + Utf8(api.column_decltype(stmt, c));
+    if (!same) {
         DefineFields(stmt, rc == SQLITE_ROW, hidden);
+        m_columnSignature.clear();
+        for (int c = 0; c < columns; ++c)
+            m_columnSignature.push_back(Utf8(api.column_name(stmt, c)) + QLatin1Char(' ')
+                                        + Utf8(api.column_decltype(stmt, c)));
+    }
     // The hot loop: one pass, cells packed straight from the engine's buffers.
     while (rc == SQLITE_ROW) {
         rows.BeginRow();
@@ -225,6 +247,8 @@ void TLiteDataSet::FetchAgain()
         throw EDatabaseError(QStringLiteral(
             "Refresh refused: the statement that produced these rows changes the database."));
     Fetch(stmt.Handle(), false, m_hidden);
+    // The table may have changed since the open (a column dropped or added).
+    ResolveIdentity(stmt.Handle());
 }
 
 void TLiteDataSet::InternalPost(int row, bool inserted)

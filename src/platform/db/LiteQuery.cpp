@@ -38,4 +38,7 @@ void TLiteQuery::InternalOpen()
         throw EDatabaseError(QStringLiteral("SQL statement doesn't return rows"));
 }
 
-void TLiteQuery::InternalRefresh() { FetchAgain(); }
+void TLiteQuery::InternalRefresh()
+{
+    FetchAgain();
+}

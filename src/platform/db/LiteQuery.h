@@ -53,10 +53,12 @@ protected:
 private:
     void Fetch(sqlite3_stmt *stmt, bool define, int hidden);
     void DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden);
+    void ResolveIdentity(sqlite3_stmt *stmt);
 
     QString m_producingSql;             // the statement that produced the rows
     bool m_producingReadOnly = false;
     int m_hidden = 0;
+    std::vector<QString> m_columnSignature;   // name and declared type of each column
     std::vector<bool> m_cutColumns;     // a rule made the column a string of limited length
     RowIdentity m_identity;
 };

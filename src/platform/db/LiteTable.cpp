@@ -6,7 +6,10 @@
 
 namespace {
 
-QString Utf8(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
+QString Utf8(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
 
 } // namespace
 
@@ -30,8 +33,9 @@ void TLiteTable::InternalOpen()
         const QString database = Utf8(api.column_database_name(probe.Handle(), 0));
         const QString table = Utf8(api.column_table_name(probe.Handle(), 0));
         if (!table.isEmpty()) {
-            Statement info(api, db, QStringLiteral(
-                "SELECT count(*) FROM pragma_table_info(?1, ?2) WHERE pk > 0"));
+            Statement info(
+                api, db,
+                QStringLiteral("SELECT count(*) FROM pragma_table_info(?1, ?2) WHERE pk > 0"));
             info.Bind(1, QVariant(table));
             info.Bind(2, QVariant(database));
             const bool hasKey = info.Step() && info.Column(0).toLongLong() > 0;
@@ -49,4 +53,7 @@ void TLiteTable::InternalOpen()
         RunAndFetch(select);
 }
 
-void TLiteTable::InternalRefresh() { FetchAgain(); }
+void TLiteTable::InternalRefresh()
+{
+    FetchAgain();
+}

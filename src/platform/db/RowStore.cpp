@@ -1,24 +1,31 @@
 #include "platform/db/RowStore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace {
 
-constexpr size_t ChunkSize = size_t(1) << 20;
+constexpr size_t HugePage = size_t(2) << 20;
+constexpr size_t FirstChunk = size_t(64) << 10;
+constexpr size_t LargestChunk = size_t(4) << 20;
 
-void PutTag(std::string &out, RowStore::Kind kind) { out.push_back(char(kind)); }
+void PutTag(std::string &out, RowStore::Kind kind)
+{
+    out.push_back(char(kind));
+}
 
-template <typename T>
-void PutRaw(std::string &out, T value)
+template <typename T> void PutRaw(std::string &out, T value)
 {
     char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
     out.append(bytes, sizeof(T));
 }
 
-template <typename T>
-T GetRaw(const char *p)
+template <typename T> T GetRaw(const char *p)
 {
     T value;
     std::memcpy(&value, p, sizeof(T));
@@ -48,6 +55,27 @@ const char *ReadCell(const char *p, RowStore::Cell &cell)
 }
 
 } // namespace
+
+void *AllocateBlock(size_t bytes)
+{
+    void *block = nullptr;
+    if (bytes >= HugePage) {
+        const size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
+        block = std::aligned_alloc(HugePage, rounded);
+        if (block)
+            madvise(block, rounded, MADV_HUGEPAGE);
+    } else {
+        block = std::malloc(std::max<size_t>(bytes, 1));
+    }
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void FreeBlock(void *block)
+{
+    std::free(block);
+}
 
 RowStore::RowStore() = default;
 RowStore::~RowStore() = default;
@@ -90,7 +118,10 @@ QVariant RowStore::ToVariant(const Cell &cell)
     return QVariant();
 }
 
-QVariant RowStore::Value(int row, int column) const { return ToVariant(At(row, column)); }
+QVariant RowStore::Value(int row, int column) const
+{
+    return ToVariant(At(row, column));
+}
 
 std::vector<QVariant> RowStore::Row(int row) const
 {
@@ -108,12 +139,15 @@ std::vector<QVariant> RowStore::Row(int row) const
 
 const char *RowStore::Store(const char *record, size_t size)
 {
-    // Big records get a chunk of their own so a chunk never wastes much.
+    // Chunks grow with the rows, so a small result stays small; big records get
+    // a chunk of their own so a chunk never wastes much.
     if (m_chunks.empty() || m_chunks.back().size - m_chunks.back().used < size) {
+        const size_t next =
+            m_chunks.empty() ? FirstChunk : std::min(LargestChunk, m_chunks.back().size * 2);
         Chunk chunk;
-        chunk.size = std::max(ChunkSize, size);
-        chunk.bytes.reset(new char[chunk.size]);
-        if (size > ChunkSize / 4 && !m_chunks.empty()) {
+        chunk.size = std::max(next, size);
+        chunk.bytes.reset(static_cast<char *>(AllocateBlock(chunk.size)));
+        if (size > next / 4 && !m_chunks.empty()) {
             // Keep filling the current chunk afterwards: put the big one before it.
             m_chunks.insert(m_chunks.end() - 1, std::move(chunk));
             Chunk &big = m_chunks[m_chunks.size() - 2];
@@ -195,9 +229,15 @@ void RowStore::Remove(int row)
         m_rows.erase(m_rows.begin() + row);
 }
 
-void RowStore::BeginRow() { m_scratch.clear(); }
+void RowStore::BeginRow()
+{
+    m_scratch.clear();
+}
 
-void RowStore::AddNull() { PutTag(m_scratch, Kind::Null); }
+void RowStore::AddNull()
+{
+    PutTag(m_scratch, Kind::Null);
+}
 
 void RowStore::AddInteger(qint64 value)
 {
@@ -226,7 +266,10 @@ void RowStore::AddBlob(const char *data, int size)
         m_scratch.append(data, size_t(size));
 }
 
-void RowStore::EndRow() { m_rows.push_back(Store(m_scratch.data(), m_scratch.size())); }
+void RowStore::EndRow()
+{
+    m_rows.push_back(Store(m_scratch.data(), m_scratch.size()));
+}
 
 qint64 RowStore::MemoryBytes() const
 {

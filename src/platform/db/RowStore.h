@@ -18,6 +18,21 @@
 // Values keep the engine's storage class: NULL, 64-bit integer, double, text
 // (UTF-8 as the engine gave it) or blob (exact bytes). As QVariant: invalid
 // for NULL, qlonglong, double, QString, QByteArray.
+// Blocks of 2 MiB and more come as transparent huge pages where the system
+// offers them: touching fresh memory page by page costs more than reading rows.
+void *AllocateBlock(size_t bytes);
+void FreeBlock(void *block);
+
+template <typename T> struct BlockAllocator
+{
+    using value_type = T;
+    BlockAllocator() = default;
+    template <typename U> BlockAllocator(const BlockAllocator<U> &) {}
+    T *allocate(size_t n) { return static_cast<T *>(AllocateBlock(n * sizeof(T))); }
+    void deallocate(T *p, size_t) { FreeBlock(p); }
+    template <typename U> bool operator==(const BlockAllocator<U> &) const { return true; }
+};
+
 class RowStore
 {
 public:
@@ -39,7 +54,7 @@ public:
     RowStore(const RowStore &) = delete;
     RowStore &operator=(const RowStore &) = delete;
 
-    void Reset(int columns);      // no rows, `columns` cells each
+    void Reset(int columns); // no rows, `columns` cells each
     int ColumnCount() const { return m_columns; }
     int Count() const { return int(m_rows.size()); }
 
@@ -60,9 +75,9 @@ public:
     void AddFloat(double value);
     void AddText(const char *data, int size);
     void AddBlob(const char *data, int size);
-    void EndRow();                 // appends the row built since BeginRow
+    void EndRow(); // appends the row built since BeginRow
 
-    qint64 MemoryBytes() const;    // chunks and row list as allocated
+    qint64 MemoryBytes() const; // chunks and row list as allocated
 
     static QVariant ToVariant(const Cell &cell);
 
@@ -70,15 +85,19 @@ private:
     const char *Store(const char *record, size_t size);
     void Pack(const std::vector<QVariant> &values);
 
+    struct BlockFree
+    {
+        void operator()(char *block) const { FreeBlock(block); }
+    };
     struct Chunk
     {
-        std::unique_ptr<char[]> bytes;
+        std::unique_ptr<char[], BlockFree> bytes;
         size_t size = 0;
         size_t used = 0;
     };
 
     int m_columns = 0;
-    std::vector<const char *> m_rows;
+    std::vector<const char *, BlockAllocator<const char *>> m_rows;
     std::vector<Chunk> m_chunks;
     std::string m_scratch;
 };

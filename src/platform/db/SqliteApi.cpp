@@ -59,8 +59,7 @@ std::shared_ptr<const SqliteApi> LinkedSqliteApi()
 
 namespace {
 
-template <typename F>
-void Resolve(void *library, const char *name, F &target, const QString &path)
+template <typename F> void Resolve(void *library, const char *name, F &target, const QString &path)
 {
     target = reinterpret_cast<F>(dlsym(library, name));
     if (!target)
@@ -91,7 +90,7 @@ std::shared_ptr<const SqliteApi> LoadSqliteApi(const QString &path)
                                  .arg(path, QString::fromLocal8Bit(reason ? reason : "")));
     }
     auto a = std::make_shared<SqliteApi>();
-    a->library = library;   // closed by the destructor, also when a function is missing
+    a->library = library; // closed by the destructor, also when a function is missing
     Resolve(library, "sqlite3_open_v2", a->open_v2, path);
     Resolve(library, "sqlite3_close_v2", a->close_v2, path);
     Resolve(library, "sqlite3_errmsg", a->errmsg, path);

@@ -44,7 +44,7 @@ struct SqliteApi
     decltype(&sqlite3_table_column_metadata) table_column_metadata = nullptr;
     decltype(&sqlite3_libversion) libversion = nullptr;
 
-    void *library = nullptr;   // dlopen handle; null for the linked engine
+    void *library = nullptr; // dlopen handle; null for the linked engine
 
     ~SqliteApi();
 };

@@ -108,7 +108,7 @@ void ExecuteAll(const SqliteApi &api, sqlite3 *db, const QString &sql)
         }
         tail = next;
         if (!stmt)
-            continue;   // blanks or a comment
+            continue; // blanks or a comment
         do {
             rc = api.step(stmt);
         } while (rc == SQLITE_ROW);

@@ -21,8 +21,8 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     sqlite3_stmt *Handle() const { return m_stmt; }
-    void Bind(int index, const QVariant &value);   // 1-based; QVariant kinds as in RowStore
-    bool Step();                                   // true while a row is there
+    void Bind(int index, const QVariant &value); // 1-based; QVariant kinds as in RowStore
+    bool Step();                                 // true while a row is there
     void RunToEnd();
     QVariant Column(int column) const;
 

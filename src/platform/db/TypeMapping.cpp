@@ -13,16 +13,16 @@ bool IsMemo(TFieldType type)
 
 bool IsStringType(TFieldType type)
 {
-    return type == TFieldType::ftString || type == TFieldType::ftWideString
-           || type == TFieldType::ftFixedChar || type == TFieldType::ftFixedWideChar;
+    return type == TFieldType::ftString || type == TFieldType::ftWideString ||
+           type == TFieldType::ftFixedChar || type == TFieldType::ftFixedWideChar;
 }
 
 FieldTypeChoice Apply(const TDAMapRule &rule, const FieldTypeChoice &natural)
 {
     FieldTypeChoice choice;
     choice.type = rule.FieldType;
-    choice.size = rule.FieldLength > 0 ? rule.FieldLength : (IsStringType(rule.FieldType)
-                                                                 ? natural.size : 0);
+    choice.size =
+        rule.FieldLength > 0 ? rule.FieldLength : (IsStringType(rule.FieldType) ? natural.size : 0);
     if (IsStringType(choice.type) && choice.size <= 0)
         choice.size = 8192;
     choice.cutByRule = IsStringType(choice.type) && rule.FieldLength > 0;
@@ -80,8 +80,8 @@ FieldTypeChoice DeclaredFieldType(const QString &declaredType, bool useUnicode)
         c.type = TFieldType::ftCurrency;
     } else if (base.contains("INT")) {
         c.type = TFieldType::ftLargeint;
-    } else if (base.startsWith("NVARCHAR") || base.startsWith("NCHAR")
-               || base.startsWith("NATIONAL") || base.startsWith("NATIVE")) {
+    } else if (base.startsWith("NVARCHAR") || base.startsWith("NCHAR") ||
+               base.startsWith("NATIONAL") || base.startsWith("NATIVE")) {
         c.type = length > 0 ? TFieldType::ftWideString : TFieldType::ftWideMemo;
         c.size = length;
     } else if (base.contains("CHAR")) {
@@ -91,11 +91,11 @@ FieldTypeChoice DeclaredFieldType(const QString &declaredType, bool useUnicode)
         c.type = memo;
     } else if (base.contains("BLOB") || base == "BINARY" || base == "VARBINARY") {
         c.type = TFieldType::ftBlob;
-    } else if (base.contains("REAL") || base.contains("FLOA") || base.contains("DOUB")
-               || base == "NUMERIC" || base == "DECIMAL") {
+    } else if (base.contains("REAL") || base.contains("FLOA") || base.contains("DOUB") ||
+               base == "NUMERIC" || base == "DECIMAL") {
         c.type = TFieldType::ftFloat;
     } else {
-        c.type = TFieldType::ftUnknown;   // the caller decides by content
+        c.type = TFieldType::ftUnknown; // the caller decides by content
     }
     return c;
 }
@@ -113,10 +113,18 @@ FieldTypeChoice MapColumnType(const ColumnTypeInput &column, const TypeMappingOp
         const TFieldType memo = options.useUnicode ? TFieldType::ftWideMemo : TFieldType::ftMemo;
         natural.size = 0;
         switch (options.advancedTypeDetection ? column.firstRowType : 0) {
-        case SQLITE_INTEGER: natural.type = TFieldType::ftLargeint; break;
-        case SQLITE_FLOAT: natural.type = TFieldType::ftFloat; break;
-        case SQLITE_BLOB: natural.type = TFieldType::ftBlob; break;
-        default: natural.type = memo; break;
+        case SQLITE_INTEGER:
+            natural.type = TFieldType::ftLargeint;
+            break;
+        case SQLITE_FLOAT:
+            natural.type = TFieldType::ftFloat;
+            break;
+        case SQLITE_BLOB:
+            natural.type = TFieldType::ftBlob;
+            break;
+        default:
+            natural.type = memo;
+            break;
         }
     }
 

@@ -8,17 +8,17 @@
 // What a result column tells about itself, for choosing its field type.
 struct ColumnTypeInput
 {
-    QString name;             // the result column's name
-    QString declaredType;     // as declared in the table; empty for an expression
-    bool rowidAlias = false;  // INTEGER PRIMARY KEY of its table
-    int firstRowType = 0;     // SQLITE_INTEGER ... SQLITE_NULL of the first row; 0: no row
+    QString name;            // the result column's name
+    QString declaredType;    // as declared in the table; empty for an expression
+    bool rowidAlias = false; // INTEGER PRIMARY KEY of its table
+    int firstRowType = 0;    // SQLITE_INTEGER ... SQLITE_NULL of the first row; 0: no row
 };
 
 struct FieldTypeChoice
 {
     TFieldType type = TFieldType::ftMemo;
     int size = 0;
-    bool cutByRule = false;   // a rule made a text column a string of limited length
+    bool cutByRule = false; // a rule made a text column a string of limited length
 };
 
 struct TypeMappingOptions

@@ -11,7 +11,7 @@ namespace {
 struct Token
 {
     enum Kind { Word, Open, Close, Comma, Semicolon, Other } kind;
-    QString text;   // upper-case for words
+    QString text; // upper-case for words
 };
 
 // Words, brackets and commas of an SQL text; literals, quoted names and comments
@@ -85,8 +85,7 @@ QString TrailingMessage(bool deleting)
 }
 
 // Runs `work` inside a savepoint: undone when it throws.
-template <typename Work>
-void InSavepoint(const SqliteApi &api, sqlite3 *db, Work work)
+template <typename Work> void InSavepoint(const SqliteApi &api, sqlite3 *db, Work work)
 {
     ExecuteAll(api, db, QStringLiteral("SAVEPOINT corvane_write"));
     try {
@@ -106,13 +105,13 @@ void InSavepoint(const SqliteApi &api, sqlite3 *db, Work work)
 
 bool IsSingleTableSelect(const QString &sql)
 {
-    static const QSet<QString> refused = {
-        QStringLiteral("UNION"), QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"),
-        QStringLiteral("DISTINCT"), QStringLiteral("GROUP"), QStringLiteral("JOIN"),
-        QStringLiteral("WITH"), QStringLiteral("VALUES")};
-    static const QSet<QString> clauseEnd = {
-        QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("HAVING"),
-        QStringLiteral("ORDER"), QStringLiteral("LIMIT"), QStringLiteral("WINDOW")};
+    static const QSet<QString> refused = {QStringLiteral("UNION"),  QStringLiteral("INTERSECT"),
+                                          QStringLiteral("EXCEPT"), QStringLiteral("DISTINCT"),
+                                          QStringLiteral("GROUP"),  QStringLiteral("JOIN"),
+                                          QStringLiteral("WITH"),   QStringLiteral("VALUES")};
+    static const QSet<QString> clauseEnd = {QStringLiteral("WHERE"),  QStringLiteral("GROUP"),
+                                            QStringLiteral("HAVING"), QStringLiteral("ORDER"),
+                                            QStringLiteral("LIMIT"),  QStringLiteral("WINDOW")};
 
     const std::vector<Token> tokens = Tokenize(sql);
     if (tokens.empty() || tokens[0].kind != Token::Word || tokens[0].text != "SELECT")
@@ -165,7 +164,7 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
             m_table = c.table;
         } else if (c.table != m_table || c.database != m_database) {
             m_table.clear();
-            return;   // more than one table
+            return; // more than one table
         }
     }
     if (m_table.isEmpty())
@@ -177,8 +176,9 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
     QSet<QString> generated;
     QStringList primaryKey;
     {
-        Statement info(api, db, QStringLiteral("SELECT name, pk, hidden "
-                                               "FROM pragma_table_xinfo(?1, ?2) ORDER BY pk, cid"));
+        Statement info(api, db,
+                       QStringLiteral("SELECT name, pk, hidden "
+                                      "FROM pragma_table_xinfo(?1, ?2) ORDER BY pk, cid"));
         info.Bind(1, QVariant(m_table));
         info.Bind(2, QVariant(m_database));
         while (info.Step()) {
@@ -205,8 +205,8 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
         const char *type = nullptr, *collation = nullptr;
         int notNull = 0, pk = 0, autoinc = 0;
         const QByteArray dbName = m_database.toUtf8(), table = m_table.toUtf8();
-        if (api.table_column_metadata(db, dbName.constData(), table.constData(), candidate,
-                                      &type, &collation, &notNull, &pk, &autoinc) == SQLITE_OK)
+        if (api.table_column_metadata(db, dbName.constData(), table.constData(), candidate, &type,
+                                      &collation, &notNull, &pk, &autoinc) == SQLITE_OK)
             m_rowidName = name;
         break;
     }
@@ -220,7 +220,7 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
             m_columnTargets[i] = c.origin;
             m_columnWritable[i] = !generated.contains(c.origin.toLower());
         } else if (!m_rowidName.isEmpty() && c.origin.compare("rowid", Qt::CaseInsensitive) == 0) {
-            rowidColumn = int(i);   // the rowid itself: a key, never written
+            rowidColumn = int(i); // the rowid itself: a key, never written
         }
     }
     // A rowid alias (INTEGER PRIMARY KEY) reports its own name as origin, so the
@@ -249,8 +249,8 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
 
 bool RowIdentity::Writable(int column) const
 {
-    return m_valid && column >= 0 && size_t(column) < m_columnWritable.size()
-           && m_columnWritable[size_t(column)];
+    return m_valid && column >= 0 && size_t(column) < m_columnWritable.size() &&
+           m_columnWritable[size_t(column)];
 }
 
 QString RowIdentity::Target() const
@@ -284,12 +284,13 @@ void RowIdentity::ReRead(const SqliteApi &api, sqlite3 *db, const QString &condi
         else
             selected.append(QStringLiteral("NULL"));
     }
-    Statement read(api, db, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                .arg(selected.join(QLatin1String(", ")), Target(), condition));
+    Statement read(api, db,
+                   QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                       .arg(selected.join(QLatin1String(", ")), Target(), condition));
     for (size_t k = 0; k < keyValues.size(); ++k)
         read.Bind(int(k) + 1, keyValues[k]);
     if (!read.Step())
-        return;   // e.g. a trigger removed it: keep what was written
+        return; // e.g. a trigger removed it: keep what was written
     for (size_t i = 0; i < m_columnTargets.size() && i < row.size(); ++i) {
         const bool key =
             std::find(m_keyColumns.begin(), m_keyColumns.end(), int(i)) != m_keyColumns.end();
@@ -313,9 +314,9 @@ void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, const std::vector<QV
     if (written.empty())
         return;
     InSavepoint(api, db, [&] {
-        Statement update(api, db, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                      .arg(Target(), sets.join(QLatin1String(", ")),
-                                           KeyCondition()));
+        Statement update(api, db,
+                         QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                             .arg(Target(), sets.join(QLatin1String(", ")), KeyCondition()));
         int index = 1;
         for (int column : written)
             update.Bind(index++, newRow[size_t(column)]);
@@ -344,19 +345,28 @@ void RowIdentity::Insert(const SqliteApi &api, sqlite3 *db, std::vector<QVariant
             marks.append(QStringLiteral("?"));
             written.push_back(int(i));
         }
-    const QString sql = written.empty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Target())
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(Target(), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-    Statement insert(api, db, sql);
-    int index = 1;
-    for (int column : written)
-        insert.Bind(index++, newRow[size_t(column)]);
-    insert.RunToEnd();
+    const QString sql =
+        written.empty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Target())
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(Target(), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    qint64 rowid = 0;
+    InSavepoint(api, db, [&] {
+        Statement insert(api, db, sql);
+        int index = 1;
+        for (int column : written)
+            insert.Bind(index++, newRow[size_t(column)]);
+        insert.RunToEnd();
+        // A trigger may have dropped the row (RAISE(IGNORE)): then there is
+        // nothing to read back, and the last rowid would name another row.
+        if (api.changes(db) != 1)
+            throw EDatabaseError(QStringLiteral("The row was not inserted."));
+        rowid = api.last_insert_rowid(db);
+    });
 
     if (!m_rowidName.isEmpty()) {
         ReRead(api, db, QuoteIdentifier(m_rowidName) + QLatin1String(" = ?"),
-               {QVariant(qlonglong(api.last_insert_rowid(db)))}, newRow);
+               {QVariant(qlonglong(rowid))}, newRow);
     } else {
         std::vector<QVariant> keyValues;
         for (int column : m_keyColumns)
@@ -370,8 +380,8 @@ void RowIdentity::Delete(const SqliteApi &api, sqlite3 *db, const std::vector<QV
     if (!m_valid)
         throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
     InSavepoint(api, db, [&] {
-        Statement remove(api, db, QStringLiteral("DELETE FROM %1 WHERE %2")
-                                      .arg(Target(), KeyCondition()));
+        Statement remove(api, db,
+                         QStringLiteral("DELETE FROM %1 WHERE %2").arg(Target(), KeyCondition()));
         BindKey(remove, 1, row);
         remove.RunToEnd();
         if (api.changes(db) != 1)

@@ -14,7 +14,7 @@ struct ResultColumn
 {
     QString name;
     QString declaredType;
-    QString database;   // empty for an expression
+    QString database; // empty for an expression
     QString table;
     QString origin;
 };
@@ -40,7 +40,7 @@ public:
                  bool readOnlyStatement, bool singleTable);
     void Reset() { *this = RowIdentity(); }
 
-    bool Writable(int column) const;   // the column maps to a column of the table
+    bool Writable(int column) const; // the column maps to a column of the table
 
     // Each writes one row inside a savepoint and throws EDatabaseError when it
     // would not change exactly one row. `row` holds one value per result column.
@@ -65,8 +65,8 @@ private:
     QString m_database;
     QString m_table;
     QString m_rowidName;
-    std::vector<QString> m_columnTargets;  // per result column: the table column, or empty
-    std::vector<bool> m_columnWritable;     // not generated
-    std::vector<int> m_keyColumns;          // result columns of the key
-    QStringList m_keyNames;                 // their names in the table (or the rowid name)
+    std::vector<QString> m_columnTargets; // per result column: the table column, or empty
+    std::vector<bool> m_columnWritable;   // not generated
+    std::vector<int> m_keyColumns;        // result columns of the key
+    QStringList m_keyNames;               // their names in the table (or the rowid name)
 };

@@ -38,7 +38,7 @@ TEST(ClientDataSet, CreatesEmptyAndEditsInMemory)
     table.Edit();
     table.FieldByName("Width")->Clear();
     table.Post();
-    EXPECT_EQ(table.FieldByName("Width")->AsInteger(), 0);   // empty reads as 0
+    EXPECT_EQ(table.FieldByName("Width")->AsInteger(), 0); // empty reads as 0
     table.Delete();
     EXPECT_EQ(table.RecordCount(), 1);
     table.EmptyDataSet();
@@ -57,8 +57,9 @@ TEST(ClientDataSet, SmallintRefusesValuesOutOfRange)
         table.FieldByName("Width")->SetAsString("32768");
         FAIL() << "out of range";
     } catch (const EDatabaseError &e) {
-        EXPECT_EQ(e.Message(),
-                  "32768 is not a valid value for field 'Width'. The allowed range is -32768 to 32767");
+        EXPECT_EQ(
+            e.Message(),
+            "32768 is not a valid value for field 'Width'. The allowed range is -32768 to 32767");
     }
     EXPECT_THROW(table.FieldByName("Width")->SetAsString("wide"), EDatabaseError);
     table.Post();

@@ -31,21 +31,23 @@ TEST_F(DbTest, OpeningSendsThePragmasAndRegistersUniNoCase)
     EXPECT_EQ(Scalar("PRAGMA foreign_keys").toLongLong(), 1);
 
     EXPECT_EQ(Scalar("SELECT 'abc' = 'ABC' COLLATE UniNoCase").toLongLong(), 1);
-    EXPECT_EQ(Scalar(QString::fromUtf8("SELECT 'straße ä' = 'STRASSE Ä' COLLATE UniNoCase"))
-                  .toLongLong(), 1);
+    EXPECT_EQ(
+        Scalar(QString::fromUtf8("SELECT 'straße ä' = 'STRASSE Ä' COLLATE UniNoCase")).toLongLong(),
+        1);
     EXPECT_EQ(Scalar("SELECT 'abc' = 'abd' COLLATE UniNoCase").toLongLong(), 0);
     connection.ExecSQL("CREATE TABLE n(x TEXT); INSERT INTO n VALUES ('b'), ('A'), ('a'), ('B');");
     auto sorted = Query("SELECT group_concat(x, '') FROM "
-                        "(SELECT x FROM n ORDER BY x COLLATE UniNoCase, x)", true);
+                        "(SELECT x FROM n ORDER BY x COLLATE UniNoCase, x)",
+                        true);
     EXPECT_EQ(sorted->Field(0)->AsString(), "AaBb");
 }
 
 TEST_F(DbTest, EachJournalModeIsSentAsMapped)
 {
     const std::pair<TLiteJournalMode, const char *> modes[] = {
-        {TLiteJournalMode::jmDelete, "delete"}, {TLiteJournalMode::jmTruncate, "truncate"},
+        {TLiteJournalMode::jmDelete, "delete"},   {TLiteJournalMode::jmTruncate, "truncate"},
         {TLiteJournalMode::jmPersist, "persist"}, {TLiteJournalMode::jmMemory, "memory"},
-        {TLiteJournalMode::jmOff, "off"}, {TLiteJournalMode::jmWAL, "wal"}};
+        {TLiteJournalMode::jmOff, "off"},         {TLiteJournalMode::jmWAL, "wal"}};
     for (const auto &[mode, name] : modes) {
         TLiteConnection other;
         other.SetDatabase(folder.file(QStringLiteral("mode-%1.db3").arg(name)));
@@ -98,7 +100,8 @@ TEST(LiteConnection, DatabaseLockedByAnotherConnectionFailsAtOnce)
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(path.constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE t(x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);",
-                           nullptr, nullptr, nullptr), SQLITE_OK);
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
 
     TLiteConnection connection;
     connection.SetDatabase(folder.file("locked.db3"));

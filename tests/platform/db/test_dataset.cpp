@@ -27,13 +27,20 @@ protected:
         query.SetConnection(&connection);
         query.SetSQLText("SELECT * FROM t ORDER BY id");
         for (auto [event, name] : std::initializer_list<std::pair<TDataSet::Event *, const char *>>{
-                 {&query.BeforeOpen, "BeforeOpen"}, {&query.AfterOpen, "AfterOpen"},
-                 {&query.BeforeClose, "BeforeClose"}, {&query.AfterClose, "AfterClose"},
-                 {&query.BeforeInsert, "BeforeInsert"}, {&query.AfterInsert, "AfterInsert"},
-                 {&query.BeforeEdit, "BeforeEdit"}, {&query.AfterEdit, "AfterEdit"},
-                 {&query.BeforePost, "BeforePost"}, {&query.AfterPost, "AfterPost"},
-                 {&query.BeforeCancel, "BeforeCancel"}, {&query.AfterCancel, "AfterCancel"},
-                 {&query.BeforeDelete, "BeforeDelete"}, {&query.AfterDelete, "AfterDelete"}}) {
+                 {&query.BeforeOpen, "BeforeOpen"},
+                 {&query.AfterOpen, "AfterOpen"},
+                 {&query.BeforeClose, "BeforeClose"},
+                 {&query.AfterClose, "AfterClose"},
+                 {&query.BeforeInsert, "BeforeInsert"},
+                 {&query.AfterInsert, "AfterInsert"},
+                 {&query.BeforeEdit, "BeforeEdit"},
+                 {&query.AfterEdit, "AfterEdit"},
+                 {&query.BeforePost, "BeforePost"},
+                 {&query.AfterPost, "AfterPost"},
+                 {&query.BeforeCancel, "BeforeCancel"},
+                 {&query.AfterCancel, "AfterCancel"},
+                 {&query.BeforeDelete, "BeforeDelete"},
+                 {&query.AfterDelete, "AfterDelete"}}) {
             const QString text = QString::fromLatin1(name);
             *event = [this, text](TDataSet *) { events << text; };
         }
@@ -157,7 +164,7 @@ TEST_F(DataSetTest, CancelledOrUntouchedInsertLeavesNoRow)
     query.Cancel();
     EXPECT_EQ(query.RecordCount(), 3);
     query.Insert();
-    query.Last();   // leaving an untouched new row drops it
+    query.Last(); // leaving an untouched new row drops it
     EXPECT_EQ(query.RecordCount(), 3);
     EXPECT_EQ(query.FieldByName("name")->AsString(), "c");
     EXPECT_EQ(Scalar("SELECT count(*) FROM t").toLongLong(), 3);
@@ -191,11 +198,11 @@ TEST_F(DataSetTest, DataSourceReportsDataChanges)
     int changes = 0;
     source.OnDataChange = [&](TField *) { ++changes; };
     source.SetDataSet(&query);
-    EXPECT_EQ(changes, 0);   // bound while closed
+    EXPECT_EQ(changes, 0); // bound while closed
     query.Open();
     EXPECT_GE(changes, 1);
     changes = 0;
-    source.SetDataSet(&query);   // the same open dataset again
+    source.SetDataSet(&query); // the same open dataset again
     EXPECT_EQ(changes, 1);
     const auto expectChange = [&](const char *what, const std::function<void()> &action) {
         changes = 0;

@@ -33,8 +33,8 @@ TEST(ExternalLibrary, AConnectionRunsOnACopyOfTheLibraryBesideTheProgram)
     connection.SetDatabase(folder.file("external.db3"));
     connection.Open();
     // The copy is what runs: it is loaded now.
-    void *loaded = dlopen(QFile::encodeName(folder.file("libsqlite3.so")).constData(),
-                          RTLD_NOW | RTLD_NOLOAD);
+    void *loaded =
+        dlopen(QFile::encodeName(folder.file("libsqlite3.so")).constData(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(loaded, nullptr);
     dlclose(loaded);
     connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY, b BLOB);"

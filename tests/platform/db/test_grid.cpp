@@ -63,7 +63,7 @@ TEST_F(GridTest, DrawHooksRunAfterTheCellWithTheRowsValuesAndACarriedPen)
     grid.OnDrawDataCell = [&](QPainter &painter, const QRect &, TField *field) {
         calls << QStringLiteral("data %1 %2").arg(field->FieldName(), field->AsString());
         pensSeen << painter.pen().color();
-        painter.setPen(Qt::red);   // as a frame hook leaves its colour behind
+        painter.setPen(Qt::red); // as a frame hook leaves its colour behind
     };
     grid.OnDrawColumnCell = [&](QPainter &, const QRect &, int column, TField *field) {
         calls << QStringLiteral("column %1 %2").arg(column).arg(field->FieldName());
@@ -111,7 +111,7 @@ TEST_F(GridTest, CurrentRowAndDataSetCursorFollowEachOther)
     EXPECT_EQ(grid.SelectedIndex(), 1);
     EXPECT_GE(entered, 1);
     entered = 0;
-    grid.setCurrentIndex(grid.model()->index(0, 1));   // same column: no enter
+    grid.setCurrentIndex(grid.model()->index(0, 1)); // same column: no enter
     EXPECT_EQ(entered, 0);
     grid.setCurrentIndex(grid.model()->index(0, 2));
     EXPECT_EQ(entered, 1);
@@ -211,8 +211,8 @@ TEST_F(GridTest, NavigatorButtonsFollowTheDataSetAndAskBeforeDeleting)
 TEST(DBNavigator, VisibleButtonsShareTheWidthEvenly)
 {
     TDBNavigator navigator;
-    navigator.SetVisibleButtons(nbFirst | nbPrior | nbNext | nbLast | nbInsert | nbDelete
-                                | nbEdit | nbPost | nbCancel);
+    navigator.SetVisibleButtons(nbFirst | nbPrior | nbNext | nbLast | nbInsert | nbDelete | nbEdit |
+                                nbPost | nbCancel);
     navigator.setFixedWidth(180);
     navigator.show();
     auto *refresh = navigator.findChild<QToolButton *>("nbRefresh");

@@ -25,7 +25,7 @@ TEST_F(DbTest, TheLastStatementWithColumnsGivesTheRows)
                        "INSERT INTO t VALUES (3);\r\n");
     ASSERT_EQ(query->FieldCount(), 1);
     EXPECT_EQ(query->Field(0)->FieldName(), "x");
-    EXPECT_EQ(query->RecordCount(), 2);   // read before the last INSERT ran
+    EXPECT_EQ(query->RecordCount(), 2); // read before the last INSERT ran
     EXPECT_EQ(Scalar("SELECT count(*) FROM t").toLongLong(), 3);
 }
 

@@ -80,7 +80,8 @@ TEST(TypeMapping, RulesByNameWinOverRulesByType)
     queryRules.AddDBTypeRule(liteText, TFieldType::ftString, 10, true);
     const TypeMappingOptions options;
 
-    const FieldTypeChoice sql = MapColumnType({"sql", "TEXT"}, options, connectionRules, queryRules);
+    const FieldTypeChoice sql =
+        MapColumnType({"sql", "TEXT"}, options, connectionRules, queryRules);
     EXPECT_EQ(sql.type, TFieldType::ftMemo);
     EXPECT_FALSE(sql.cutByRule);
     const FieldTypeChoice name =
@@ -95,9 +96,9 @@ TEST(TypeMapping, RulesByNameWinOverRulesByType)
     // The TEXT rule is about declared text: numbers and expressions keep their type.
     EXPECT_EQ(MapColumnType({"n", "INTEGER"}, options, connectionRules, queryRules).type,
               TFieldType::ftLargeint);
-    EXPECT_EQ(MapColumnType({"e", "", false, SQLITE_TEXT}, options, connectionRules, queryRules)
-                  .type,
-              TFieldType::ftMemo);
+    EXPECT_EQ(
+        MapColumnType({"e", "", false, SQLITE_TEXT}, options, connectionRules, queryRules).type,
+        TFieldType::ftMemo);
 }
 
 TEST_F(DbTest, ResultFieldsFromDeclaredTypesAndTheRowidAlias)
@@ -108,11 +109,10 @@ TEST_F(DbTest, ResultFieldsFromDeclaredTypesAndTheRowidAlias)
                        "INSERT INTO t VALUES (1, 'abcdef', 'long', 5, 1.25, x'00', 1,"
                        " '2024-01-02 03:04:05');");
     auto query = Query("SELECT *, n + 1 AS expr FROM t");
-    const TFieldType expected[] = {TFieldType::ftAutoInc, TFieldType::ftString,
-                                   TFieldType::ftMemo, TFieldType::ftLargeint,
-                                   TFieldType::ftFloat, TFieldType::ftBlob,
-                                   TFieldType::ftBoolean, TFieldType::ftDateTime,
-                                   TFieldType::ftLargeint};
+    const TFieldType expected[] = {
+        TFieldType::ftAutoInc,  TFieldType::ftString,   TFieldType::ftMemo,
+        TFieldType::ftLargeint, TFieldType::ftFloat,    TFieldType::ftBlob,
+        TFieldType::ftBoolean,  TFieldType::ftDateTime, TFieldType::ftLargeint};
     ASSERT_EQ(query->FieldCount(), 9);
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(query->Field(i)->DataType(), expected[i]) << i;
@@ -173,7 +173,7 @@ TEST_F(DbTest, DisplayTextOfMemoAndBlobCells)
     auto query = Query("SELECT m, b, g FROM t");
     EXPECT_EQ(query->Field(0)->DisplayText(), "(MEMO)");
     EXPECT_EQ(query->Field(1)->DisplayText(), "(BLOB)");
-    EXPECT_EQ(query->Field(2)->DisplayText(), "(MEMO)");   // empty, not NULL
+    EXPECT_EQ(query->Field(2)->DisplayText(), "(MEMO)"); // empty, not NULL
     query->Next();
     EXPECT_EQ(query->Field(0)->DisplayText(), "(memo)");
     EXPECT_EQ(query->Field(1)->DisplayText(), "(blob)");
@@ -218,10 +218,10 @@ TEST_F(DbTest, ValuesStayLossless)
     EXPECT_EQ(check.Field(0)->AsLargeInt(), big);
     EXPECT_EQ(check.Field(1)->AsBytes(), all);
     EXPECT_EQ(check.Field(5)->AsLargeInt(), 256);
-    EXPECT_EQ(check.Field(4)->AsString(), "text");   // empty text, not NULL
+    EXPECT_EQ(check.Field(4)->AsString(), "text"); // empty text, not NULL
     check.Next();
     EXPECT_EQ(check.Field(0)->AsLargeInt(), small);
-    EXPECT_EQ(check.Field(3)->AsString(), "blob");   // empty blob, not NULL
+    EXPECT_EQ(check.Field(3)->AsString(), "blob"); // empty blob, not NULL
     EXPECT_FALSE(check.Field(1)->IsNull());
     EXPECT_EQ(check.Field(1)->BlobSize(), 0);
     check.Next();

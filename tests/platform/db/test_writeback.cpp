@@ -120,9 +120,10 @@ TEST_F(DbTest, KeysOfEveryKind)
 
 TEST_F(DbTest, ResultsWhoseRowsCannotBeIdentifiedAreReadOnly)
 {
-    connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT);"
-                       "CREATE TABLE u(id INTEGER PRIMARY KEY, name TEXT);"
-                       "INSERT INTO t VALUES (1, 'same'), (2, 'same'); INSERT INTO u VALUES (1, 'u');");
+    connection.ExecSQL(
+        "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT);"
+        "CREATE TABLE u(id INTEGER PRIMARY KEY, name TEXT);"
+        "INSERT INTO t VALUES (1, 'same'), (2, 'same'); INSERT INTO u VALUES (1, 'u');");
     const char *queries[] = {
         "SELECT DISTINCT id, name FROM t",
         "SELECT id, name FROM t UNION SELECT id, name FROM u",
@@ -147,7 +148,8 @@ TEST_F(DbTest, ResultsWhoseRowsCannotBeIdentifiedAreReadOnly)
 
 TEST_F(DbTest, ExpressionColumnsAreReadOnlyFieldsOfAnEditableResult)
 {
-    connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY, n INT); INSERT INTO t VALUES (1, 5)");
+    connection.ExecSQL(
+        "CREATE TABLE t(id INTEGER PRIMARY KEY, n INT); INSERT INTO t VALUES (1, 5)");
     auto query = Query("SELECT id, n, n * 2 AS twice FROM t");
     ASSERT_TRUE(query->CanModify());
     EXPECT_TRUE(query->FieldByName("twice")->ReadOnly());
@@ -168,13 +170,50 @@ TEST_F(DbTest, AWriteThatWouldNotChangeExactlyOneRowIsUndone)
     query->FieldByName("name")->SetAsString("lost");
     EXPECT_EQ(ErrorOf([&] { query->Post(); }),
               "Row cannot be located for updating. The row may have been changed or deleted.");
-    EXPECT_EQ(query->State(), TDataSetState::dsEdit);   // the typed value is kept
+    EXPECT_EQ(query->State(), TDataSetState::dsEdit); // the typed value is kept
     query->Cancel();
     EXPECT_EQ(ErrorOf([&] { query->Delete(); }),
               "Row cannot be located for deleting. The row may have been changed or deleted.");
     EXPECT_EQ(query->RecordCount(), 2);
     EXPECT_EQ(Scalar("SELECT group_concat(id || name) FROM t").toString(), "2b");
     EXPECT_FALSE(connection.InTransaction());
+}
+
+// A text primary key of a rowid table may hold NULL more than once: the key then
+// names two rows, and the write must change neither.
+TEST_F(DbTest, AWriteThatWouldChangeTwoRowsIsUndone)
+{
+    connection.ExecSQL("CREATE TABLE t(k TEXT PRIMARY KEY, v TEXT);"
+                       "INSERT INTO t VALUES (NULL, 'one'), (NULL, 'two'), ('x', 'three');");
+    auto query = Query("SELECT k, v FROM t ORDER BY v");
+    ASSERT_TRUE(query->CanModify());
+    query->Edit();
+    query->FieldByName("v")->SetAsString("both?");
+    EXPECT_EQ(ErrorOf([&] { query->Post(); }),
+              "Row cannot be located for updating. The row may have been changed or deleted.");
+    query->Cancel();
+    EXPECT_EQ(ErrorOf([&] { query->Delete(); }),
+              "Row cannot be located for deleting. The row may have been changed or deleted.");
+    EXPECT_EQ(Scalar("SELECT group_concat(v) FROM (SELECT v FROM t ORDER BY v)").toString(),
+              "one,three,two");
+    EXPECT_FALSE(connection.InTransaction());
+}
+
+TEST_F(DbTest, AnInsertThatATriggerDropsIsNoRow)
+{
+    connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT);"
+                       "INSERT INTO t VALUES (1, 'kept');"
+                       "CREATE TRIGGER no_x BEFORE INSERT ON t WHEN new.name = 'x'"
+                       " BEGIN SELECT RAISE(IGNORE); END;");
+    auto query = Query("SELECT * FROM t");
+    query->Append();
+    query->FieldByName("name")->SetAsString("x");
+    EXPECT_EQ(ErrorOf([&] { query->Post(); }), "The row was not inserted.");
+    EXPECT_EQ(query->State(), TDataSetState::dsInsert);
+    query->FieldByName("name")->SetAsString("y");
+    query->Post();
+    EXPECT_EQ(query->FieldByName("id")->AsInteger(), 2);
+    EXPECT_EQ(Scalar("SELECT group_concat(name) FROM t").toString(), "kept,y");
 }
 
 TEST_F(DbTest, AFailedWriteInsideTheUsersTransactionLeavesItOpen)
@@ -219,7 +258,7 @@ TEST_F(DbTest, TableViewWritesBackThroughAHiddenRowid)
     table.SetConnection(&connection);
     table.SetTableName("\"Order Details\"");
     table.Open();
-    ASSERT_EQ(table.FieldCount(), 2);   // the rowid is no field
+    ASSERT_EQ(table.FieldCount(), 2); // the rowid is no field
     ASSERT_TRUE(table.CanModify());
     table.Last();
     table.Edit();
@@ -232,8 +271,9 @@ TEST_F(DbTest, TableViewWritesBackThroughAHiddenRowid)
     table.Post();
     table.First();
     table.Delete();
-    EXPECT_EQ(Scalar("SELECT group_concat(item || ifnull(qty, '')) FROM \"Order Details\"").toString(),
-              "nut5,bolt");
+    EXPECT_EQ(
+        Scalar("SELECT group_concat(item || ifnull(qty, '')) FROM \"Order Details\"").toString(),
+        "nut5,bolt");
     table.Refresh();
     EXPECT_EQ(table.RecordCount(), 2);
 }
@@ -259,8 +299,22 @@ TEST_F(DbTest, RefreshRerunsOnlyTheStatementThatProducedTheRows)
     query->Last();
     query->Refresh();
     EXPECT_EQ(query->RecordCount(), 2);
-    EXPECT_EQ(query->RecNo(), 1);   // the same record number as before
+    EXPECT_EQ(query->RecNo(), 1); // the same record number as before
     EXPECT_EQ(Scalar("SELECT count(*) FROM t").toLongLong(), 2);
+}
+
+TEST_F(DbTest, AfterTheTableChangedRefreshMapsFieldsToColumnsAgain)
+{
+    connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY, a TEXT, b TEXT, c TEXT);"
+                       "INSERT INTO t VALUES (1, 'a', 'b', 'c');");
+    auto query = Query("SELECT * FROM t");
+    connection.ExecSQL("ALTER TABLE t DROP COLUMN b; ALTER TABLE t ADD COLUMN d TEXT;");
+    query->Refresh();
+    ASSERT_EQ(query->Field(3)->FieldName(), "d");
+    query->Edit();
+    query->FieldByName("d")->SetAsString("new d");
+    query->Post();
+    EXPECT_EQ(Scalar("SELECT a || c || d FROM t").toString(), "acnew d");
 }
 
 TEST_F(DbTest, RefreshOrderAbortThenClosedCheckThenPendingEdit)

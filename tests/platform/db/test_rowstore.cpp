@@ -1,0 +1,66 @@
+#include "platform/db/RowStore.h"
+
+#include <gtest/gtest.h>
+
+TEST(RowStore, KeepsEveryKindOfValueExactly)
+{
+    RowStore store;
+    store.Reset(5);
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all.append(char(i));
+    const std::vector<QVariant> row = {QVariant(), QVariant(qlonglong(-9223372036854775807LL - 1)),
+                                       QVariant(0.1), QVariant(QString::fromUtf8("ä\0b", 4)),
+                                       QVariant(all)};
+    store.Append(row);
+    store.Append(
+        {QVariant(QString("")), QVariant(QByteArray("")), QVariant(true), QVariant(7), QVariant()});
+    ASSERT_EQ(store.Count(), 2);
+    EXPECT_EQ(store.Row(0), row);
+    EXPECT_FALSE(store.Value(0, 0).isValid());
+    EXPECT_EQ(store.At(0, 4).kind, RowStore::Kind::Blob);
+    EXPECT_EQ(store.At(0, 4).size, 256);
+    // Empty text and empty blob are values, not NULL, and keep their kind.
+    EXPECT_EQ(store.At(1, 0).kind, RowStore::Kind::Text);
+    EXPECT_EQ(store.At(1, 1).kind, RowStore::Kind::Blob);
+    EXPECT_EQ(store.Value(1, 2), QVariant(qlonglong(1)));
+    EXPECT_EQ(store.At(1, 4).kind, RowStore::Kind::Null);
+    EXPECT_EQ(store.At(5, 0).kind, RowStore::Kind::Null); // outside: NULL
+}
+
+TEST(RowStore, InsertReplaceAndRemoveKeepTheOtherRows)
+{
+    RowStore store;
+    store.Reset(2);
+    for (int i = 0; i < 5; ++i)
+        store.Append({QVariant(qlonglong(i)), QVariant(QString::number(i))});
+    store.Insert(2, {QVariant(qlonglong(99)), QVariant("new")});
+    store.Replace(0, {QVariant(qlonglong(-1)), QVariant("first")});
+    store.Remove(4);
+    std::vector<qlonglong> ids;
+    for (int r = 0; r < store.Count(); ++r)
+        ids.push_back(store.Value(r, 0).toLongLong());
+    EXPECT_EQ(ids, (std::vector<qlonglong>{-1, 1, 99, 2, 4}));
+    EXPECT_EQ(store.Value(0, 1).toString(), "first");
+}
+
+TEST(RowStore, BigRecordsAndManyRowsStayCompact)
+{
+    RowStore store;
+    store.Reset(2);
+    const QByteArray big(3 << 20, 'x');
+    store.Append({QVariant(qlonglong(1)), QVariant(QByteArray("small"))});
+    store.Append({QVariant(qlonglong(2)), QVariant(big)});
+    for (int i = 0; i < 100000; ++i) {
+        store.BeginRow();
+        store.AddInteger(i);
+        store.AddText("0123456789", 10);
+        store.EndRow();
+    }
+    EXPECT_EQ(store.Value(1, 1).toByteArray(), big);
+    EXPECT_EQ(store.Value(0, 1).toByteArray(), QByteArray("small"));
+    EXPECT_EQ(store.Value(100001, 0).toLongLong(), 99999);
+    // 9 + 15 bytes a row and 8 for its pointer, plus the big record and chunk slack.
+    const qint64 expected = 100000 * (9 + 15 + 8) + big.size();
+    EXPECT_LT(store.MemoryBytes(), expected + 3 * (1 << 20));
+}
