@@ -144,6 +144,14 @@ void TfrmCorvanemain::BindGridDisplayHandlers()
             Run([this, handler] { (this->*handler)(); });
         });
 
+    // The grid draws its own lines after the cells, over the grey frames that
+    // the column-cell event draws on them; while the frames are on, the grid
+    // leaves those lines to the event. Follows the check mark, which start-up
+    // sets from the setting as well.
+    connect(mnuColoredGridLines, &QAction::toggled, this, [this](bool on) {
+        DBGrid1->setGridStyle(on ? Qt::NoPen : Qt::SolidLine);
+    });
+
     // The font and size items sit in exclusive groups: Qt checks the chosen
     // one, and the handler checking it again changes nothing.
     OnTriggered(mnuFontTahoma, &TfrmCorvanemain::mnuFontTahomaClick);
