@@ -97,9 +97,6 @@ int main(int argc, char **argv)
 
     qint64 dataBytes = 0, rows = 0;
     BareLoop(path, dataBytes, rows); // warms the page cache
-    double bare = 1e9;
-    for (int run = 0; run < 3; ++run)
-        bare = std::min(bare, BareLoop(path, dataBytes, rows));
 
     TLiteConnection connection;
     connection.SetDatabase(path);
@@ -108,9 +105,12 @@ int main(int argc, char **argv)
     query.SetConnection(&connection);
     query.SetSQLText(QString::fromLatin1(Select));
     query.SetReadOnly(true);
-    double layer = 1e9;
+    // The two take turns, so a load that comes and goes on the machine meets
+    // both alike; the best run of each counts.
+    double bare = 1e9, layer = 1e9;
     qint64 held = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
+        bare = std::min(bare, BareLoop(path, dataBytes, rows));
         query.Close();
         const qint64 before = ResidentBytes();
         QElapsedTimer clock;

@@ -9,7 +9,9 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(p
 
 QString SingleInstance::DefaultName()
 {
-    return QStringLiteral("TfrmCorvanemain-%1").arg(getuid());
+    // Tests run the program side by side under names of their own.
+    const QString override = qEnvironmentVariable("CORVANE_INSTANCE_NAME");
+    return override.isEmpty() ? QStringLiteral("TfrmCorvanemain-%1").arg(getuid()) : override;
 }
 
 bool SingleInstance::SignalRunningInstance(int timeoutMs)

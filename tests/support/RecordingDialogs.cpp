@@ -2,6 +2,21 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+RecordingDialogs::Shown Make(RecordingDialogs::Kind kind, const QString &text, TMsgDlgType type,
+                             TMsgDlgButtons buttons)
+{
+    RecordingDialogs::Shown s;
+    s.kind = kind;
+    s.text = text;
+    s.type = type;
+    s.buttons = buttons;
+    return s;
+}
+
+} // namespace
+
 RecordingDialogs::RecordingDialogs() { SetDialogs(this); }
 
 RecordingDialogs::~RecordingDialogs() { SetDialogs(nullptr); }
@@ -17,7 +32,7 @@ QStringList RecordingDialogs::texts() const
 
 const RecordingDialogs::Shown &RecordingDialogs::last() const
 {
-    static const Shown none{Kind::ShowMessage, QString()};
+    static const Shown none = Make(Kind::ShowMessage, QString(), TMsgDlgType::mtCustom, mbNone);
     EXPECT_FALSE(shown.isEmpty()) << "no dialog was shown";
     return shown.isEmpty() ? none : shown.last();
 }
@@ -25,7 +40,10 @@ const RecordingDialogs::Shown &RecordingDialogs::last() const
 int RecordingDialogs::MessageDlg(const QString &msg, TMsgDlgType type, TMsgDlgButtons buttons,
                                  TMsgDlgBtn defaultButton, int autoCloseMs)
 {
-    shown.append({Kind::MessageDlg, msg, type, buttons, defaultButton, autoCloseMs, {}, {}, {}});
+    Shown s = Make(Kind::MessageDlg, msg, type, buttons);
+    s.defaultButton = defaultButton;
+    s.autoCloseMs = autoCloseMs;
+    shown.append(s);
     if (!answers.empty()) {
         const int answer = answers.front();
         answers.pop_front();
@@ -46,17 +64,20 @@ int RecordingDialogs::MessageDlg(const QString &msg, TMsgDlgType type, TMsgDlgBu
 
 void RecordingDialogs::ShowMessage(const QString &msg)
 {
-    shown.append({Kind::ShowMessage, msg, TMsgDlgType::mtCustom, mbOK, mbNone, 0, {}, {}, {}});
+    shown.append(Make(Kind::ShowMessage, msg, TMsgDlgType::mtCustom, mbOK));
 }
 
 void RecordingDialogs::ShowException(const QString &msg)
 {
-    shown.append({Kind::ShowException, msg, TMsgDlgType::mtError, mbOK, mbNone, 0, {}, {}, {}});
+    shown.append(Make(Kind::ShowException, msg, TMsgDlgType::mtError, mbOK));
 }
 
 bool RecordingDialogs::InputQuery(const QString &caption, const QString &prompt, QString &value)
 {
-    shown.append({Kind::InputQuery, prompt, TMsgDlgType::mtCustom, {}, mbNone, 0, caption, value, {}});
+    Shown s = Make(Kind::InputQuery, prompt, TMsgDlgType::mtCustom, mbNone);
+    s.caption = caption;
+    s.value = value;
+    shown.append(s);
     if (inputs.empty())
         return false;
     const std::optional<QString> answer = inputs.front();
@@ -67,9 +88,11 @@ bool RecordingDialogs::InputQuery(const QString &caption, const QString &prompt,
     return true;
 }
 
-QString RecordingDialogs::OpenFileName(const FileDialogOptions &options)
+QString RecordingDialogs::FileDialog(Kind kind, const FileDialogOptions &options)
 {
-    shown.append({Kind::OpenFile, options.title, TMsgDlgType::mtCustom, {}, mbNone, 0, {}, {}, options});
+    Shown s = Make(kind, options.title, TMsgDlgType::mtCustom, mbNone);
+    s.file = options;
+    shown.append(s);
     if (files.empty())
         return QString();
     const QString f = files.front();
@@ -77,12 +100,12 @@ QString RecordingDialogs::OpenFileName(const FileDialogOptions &options)
     return f;
 }
 
+QString RecordingDialogs::OpenFileName(const FileDialogOptions &options)
+{
+    return FileDialog(Kind::OpenFile, options);
+}
+
 QString RecordingDialogs::SaveFileName(const FileDialogOptions &options)
 {
-    shown.append({Kind::SaveFile, options.title, TMsgDlgType::mtCustom, {}, mbNone, 0, {}, {}, options});
-    if (files.empty())
-        return QString();
-    const QString f = files.front();
-    files.pop_front();
-    return f;
+    return FileDialog(Kind::SaveFile, options);
 }

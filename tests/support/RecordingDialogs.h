@@ -19,7 +19,7 @@ public:
 
     struct Shown
     {
-        Kind kind;
+        Kind kind = Kind::ShowMessage;
         QString text;                 // message, prompt or dialog title
         TMsgDlgType type = TMsgDlgType::mtCustom;
         TMsgDlgButtons buttons;
@@ -53,4 +53,7 @@ public:
     QString OpenFileName(const FileDialogOptions &options) override;
     QString SaveFileName(const FileDialogOptions &options) override;
     void Beep() override { ++beeps; }
+
+private:
+    QString FileDialog(Kind kind, const FileDialogOptions &options);
 };

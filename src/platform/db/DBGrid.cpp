@@ -74,8 +74,13 @@ void TDBGrid::SetDataSource(TDataSource *dataSource)
     if (m_dataSource)
         disconnect(m_dataSource, nullptr, this, nullptr);
     m_dataSource = dataSource;
-    if (m_dataSource)
+    if (m_dataSource) {
         connect(m_dataSource, &TDataSource::dataSetChanged, this, &TDBGrid::Rebind);
+        connect(m_dataSource, &QObject::destroyed, this, [this] {
+            m_dataSource = nullptr;
+            Rebind();
+        });
+    }
     Rebind();
 }
 
@@ -185,11 +190,15 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
             Guarded([&] { dataSet->Cancel(); });
             return;
         }
+        // Both keys do nothing on a dataset that cannot be changed.
         if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
-            Guarded([&] { dataSet->Insert(); });
+            if (dataSet->CanModify())
+                Guarded([&] { dataSet->Insert(); });
             return;
         }
         if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+            if (!dataSet->CanModify())
+                return;
             Guarded([&] {
                 if (!dataSet->IsEmpty() &&
                     Dialogs().MessageDlg(QStringLiteral("Delete record?"),

@@ -62,8 +62,13 @@ void TDBNavigator::SetDataSource(TDataSource *dataSource)
     if (m_dataSource)
         disconnect(m_dataSource, nullptr, this, nullptr);
     m_dataSource = dataSource;
-    if (m_dataSource)
+    if (m_dataSource) {
         connect(m_dataSource, &TDataSource::dataSetChanged, this, &TDBNavigator::Rebind);
+        connect(m_dataSource, &QObject::destroyed, this, [this] {
+            m_dataSource = nullptr;
+            Rebind();
+        });
+    }
     Rebind();
 }
 

@@ -190,44 +190,64 @@ void TLiteDataSet::Fetch(sqlite3_stmt *stmt, bool define, int hidden)
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         ThrowEngineError(api, db, rc);
     // Fields stay across a refresh unless the columns themselves changed.
-    bool same = !define && FieldCount() == columns - hidden
-                && int(m_columnSignature.size()) == columns;
+    bool same =
+        !define && FieldCount() == columns - hidden && int(m_columnSignature.size()) == columns;
     for (int c = 0; same && c < columns; ++c)
-        same = m_columnSignature[size_t(c)] == Utf8(api.column_name(stmt, c)) + QLatin1Char(' ')
-                                                   + Utf8(api.column_decltype(stmt, c));
+        same = m_columnSignature[size_t(c)] == Utf8(api.column_name(stmt, c)) + QLatin1Char(' ') +
+                                                   Utf8(api.column_decltype(stmt, c));
     if (!same) {
         DefineFields(stmt, rc == SQLITE_ROW, hidden);
         m_columnSignature.clear();
         for (int c = 0; c < columns; ++c)
-            m_columnSignature.push_back(Utf8(api.column_name(stmt, c)) + QLatin1Char(' ')
-                                        + Utf8(api.column_decltype(stmt, c)));
+            m_columnSignature.push_back(Utf8(api.column_name(stmt, c)) + QLatin1Char(' ') +
+                                        Utf8(api.column_decltype(stmt, c)));
     }
-    // The hot loop: one pass, cells packed straight from the engine's buffers.
+    // The hot loop: one pass; each row is sized first, then its cells are copied
+    // once, straight from the engine's buffers into the row store.
+    std::vector<int> types(static_cast<size_t>(columns));
+    std::vector<const char *> data(static_cast<size_t>(columns));
+    std::vector<int> sizes(static_cast<size_t>(columns));
     while (rc == SQLITE_ROW) {
-        rows.BeginRow();
+        size_t bytes = 0;
         for (int c = 0; c < columns; ++c) {
-            switch (api.column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                rows.AddInteger(api.column_int64(stmt, c));
-                break;
-            case SQLITE_FLOAT:
-                rows.AddFloat(api.column_double(stmt, c));
-                break;
-            case SQLITE_TEXT: {
-                const auto *text = reinterpret_cast<const char *>(api.column_text(stmt, c));
-                rows.AddText(text, api.column_bytes(stmt, c));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const auto *data = static_cast<const char *>(api.column_blob(stmt, c));
-                rows.AddBlob(data, api.column_bytes(stmt, c));
-                break;
-            }
-            default:
-                rows.AddNull();
+            const int type = api.column_type(stmt, c);
+            types[size_t(c)] = type;
+            if (type == SQLITE_TEXT) {
+                data[size_t(c)] = reinterpret_cast<const char *>(api.column_text(stmt, c));
+                sizes[size_t(c)] = api.column_bytes(stmt, c);
+                bytes += RowStore::CellBytes(RowStore::Kind::Text, sizes[size_t(c)]);
+            } else if (type == SQLITE_BLOB) {
+                data[size_t(c)] = static_cast<const char *>(api.column_blob(stmt, c));
+                sizes[size_t(c)] = api.column_bytes(stmt, c);
+                bytes += RowStore::CellBytes(RowStore::Kind::Blob, sizes[size_t(c)]);
+            } else {
+                bytes += RowStore::CellBytes(type == SQLITE_NULL ? RowStore::Kind::Null
+                                                                 : RowStore::Kind::Integer);
             }
         }
-        rows.EndRow();
+        char *record = rows.Reserve(bytes);
+        char *at = record;
+        for (int c = 0; c < columns; ++c) {
+            switch (types[size_t(c)]) {
+            case SQLITE_INTEGER:
+                at = RowStore::WriteInteger(at, api.column_int64(stmt, c));
+                break;
+            case SQLITE_FLOAT:
+                at = RowStore::WriteFloat(at, api.column_double(stmt, c));
+                break;
+            case SQLITE_TEXT:
+                at = RowStore::WriteBytes(at, RowStore::Kind::Text, data[size_t(c)],
+                                          sizes[size_t(c)]);
+                break;
+            case SQLITE_BLOB:
+                at = RowStore::WriteBytes(at, RowStore::Kind::Blob, data[size_t(c)],
+                                          sizes[size_t(c)]);
+                break;
+            default:
+                at = RowStore::WriteNull(at);
+            }
+        }
+        rows.AppendRecord(record);
         rc = api.step(stmt);
     }
     if (rc != SQLITE_DONE)

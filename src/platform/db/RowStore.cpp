@@ -137,7 +137,7 @@ std::vector<QVariant> RowStore::Row(int row) const
     return values;
 }
 
-const char *RowStore::Store(const char *record, size_t size)
+char *RowStore::Reserve(size_t size)
 {
     // Chunks grow with the rows, so a small result stays small; big records get
     // a chunk of their own so a chunk never wastes much.
@@ -151,7 +151,6 @@ const char *RowStore::Store(const char *record, size_t size)
             // Keep filling the current chunk afterwards: put the big one before it.
             m_chunks.insert(m_chunks.end() - 1, std::move(chunk));
             Chunk &big = m_chunks[m_chunks.size() - 2];
-            std::memcpy(big.bytes.get(), record, size);
             big.used = size;
             return big.bytes.get();
         }
@@ -159,9 +158,45 @@ const char *RowStore::Store(const char *record, size_t size)
     }
     Chunk &chunk = m_chunks.back();
     char *target = chunk.bytes.get() + chunk.used;
-    std::memcpy(target, record, size);
     chunk.used += size;
     return target;
+}
+
+const char *RowStore::Store(const char *record, size_t size)
+{
+    char *target = Reserve(size);
+    std::memcpy(target, record, size);
+    return target;
+}
+
+char *RowStore::WriteNull(char *at)
+{
+    *at = char(Kind::Null);
+    return at + 1;
+}
+
+char *RowStore::WriteInteger(char *at, qint64 value)
+{
+    *at = char(Kind::Integer);
+    std::memcpy(at + 1, &value, 8);
+    return at + 9;
+}
+
+char *RowStore::WriteFloat(char *at, double value)
+{
+    *at = char(Kind::Float);
+    std::memcpy(at + 1, &value, 8);
+    return at + 9;
+}
+
+char *RowStore::WriteBytes(char *at, Kind kind, const char *data, int size)
+{
+    *at = char(kind);
+    const std::int32_t length = size;
+    std::memcpy(at + 1, &length, 4);
+    if (size > 0)
+        std::memcpy(at + 5, data, size_t(size));
+    return at + 5 + size;
 }
 
 void RowStore::Pack(const std::vector<QVariant> &values)

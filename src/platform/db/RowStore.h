@@ -77,6 +77,19 @@ public:
     void AddBlob(const char *data, int size);
     void EndRow(); // appends the row built since BeginRow
 
+    // The fastest path: the caller sizes the record (CellBytes per cell), writes
+    // the cells into the reserved space and appends it.
+    static size_t CellBytes(Kind kind, int size = 0)
+    {
+        return kind == Kind::Null ? 1 : (kind == Kind::Text || kind == Kind::Blob ? 5 + size : 9);
+    }
+    char *Reserve(size_t bytes);
+    void AppendRecord(const char *record) { m_rows.push_back(record); }
+    static char *WriteNull(char *at);
+    static char *WriteInteger(char *at, qint64 value);
+    static char *WriteFloat(char *at, double value);
+    static char *WriteBytes(char *at, Kind kind, const char *data, int size); // text or blob
+
     qint64 MemoryBytes() const; // chunks and row list as allocated
 
     static QVariant ToVariant(const Cell &cell);
