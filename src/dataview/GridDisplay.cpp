@@ -2,6 +2,7 @@
 // the record counter and the double-click.
 #include "forms/TfrmCorvanemain.h"
 
+#include "dataview/CtrlKey.h"
 #include "dataview/GridDisplayRules.h"
 #include "dataview/GridDisplaySchema.h"
 #include "platform/db/DBGrid.h"
@@ -11,18 +12,10 @@
 #include "platform/ui/StatusBar.h"
 #include "shell/StatusBarLayout.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 
 namespace {
-
-// Stand-in until the shared Ctrl-key helper of the tables lists arrives: the
-// modifiers of the input event being handled.
-bool IsCtrlKeyDown()
-{
-    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
-}
 
 bool IsSqlField(const TField *field)
 {

@@ -1,3 +1,4 @@
+#include "test_table_lists_support.h"
 #include "test_table_view_support.h"
 
 #include "platform/db/DBGrid.h"
@@ -11,19 +12,20 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
 
 namespace {
 
-class TableView : public MainWindowFixture
+class TableView : public TableListsWindow
 {
 protected:
+    // The tables are in the file before the window opens it, with the lists shown.
     TfrmCorvanemain &StartWithTables()
     {
-        TfrmCorvanemain &w = Start();
-        w.LiteConnection1->ExecSQL(QStringLiteral(
+        return startWithLists(
             "CREATE TABLE \"Order Details\"(id INTEGER PRIMARY KEY, item TEXT, qty INTEGER);"
             "INSERT INTO \"Order Details\" VALUES (1, 'bolt', 10), (2, 'nut', 20),"
             " (3, 'washer', 30);"
@@ -31,8 +33,18 @@ protected:
             "CREATE TABLE Empty(x TEXT, y REAL);"
             "CREATE TABLE Checked(id INTEGER PRIMARY KEY,"
             " code TEXT CHECK (length(code) <= 4));"
-            "INSERT INTO Checked VALUES (1, 'ab');"));
-        return w;
+            "INSERT INTO Checked VALUES (1, 'ab');");
+    }
+
+    // A double-click on the table's entry in the tables list.
+    void openFromList(const QString &name)
+    {
+        const QList<QListWidgetItem *> items = win().lbTables->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        QListWidget *list = win().lbTables;
+        const QPoint pos = list->visualItemRect(items.first()).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, pos);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, pos);
     }
 
     bool tableViewControlsEnabled()
@@ -55,7 +67,7 @@ TEST_F(TableView, OpeningATableShowsItsRowsEditableWithTheQuotedNameInTheStatusB
 {
     TfrmCorvanemain &w = StartWithTables();
     w.MainViewState.SchemaViewShown = true;
-    OpenListedTable(w, "Order Details");
+    openFromList("Order Details");
 
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
     EXPECT_EQ(w.GridDataSet(), static_cast<TDataSet *>(w.LiteTable1));
@@ -79,14 +91,14 @@ TEST_F(TableView, OpeningATableShowsItsRowsEditableWithTheQuotedNameInTheStatusB
 TEST_F(TableView, AnEmptyTableOpensLikeAnyOtherAndAnotherTableClosesTheFirst)
 {
     TfrmCorvanemain &w = StartWithTables();
-    OpenListedTable(w, "Order Details");
+    openFromList("Order Details");
     // The counter outlives the test body: the window closes the table again at its end.
     auto closes = std::make_shared<int>(0);
     w.LiteTable1->AfterClose = [closes, afterClose = w.LiteTable1->AfterClose](TDataSet *d) {
         ++*closes;
         afterClose(d);
     };
-    OpenListedTable(w, "Empty");
+    openFromList("Empty");
 
     EXPECT_EQ(*closes, 1);
     EXPECT_TRUE(w.LiteTable1->Active());
@@ -100,7 +112,7 @@ TEST_F(TableView, AnEmptyTableOpensLikeAnyOtherAndAnotherTableClosesTheFirst)
 TEST_F(TableView, AFailedOpenShowsTheMessageAloneAndLeavesTheViewClosed)
 {
     TfrmCorvanemain &w = StartWithTables();
-    OpenListedTable(w, "Order Details");
+    openFromList("Order Details");
     const QString database = panel(spDatabase);
     dialogs.clear();
     w.OpenTableInGrid("NoSuchTable");
@@ -122,7 +134,7 @@ TEST_F(TableView, AFailedOpenShowsTheMessageAloneAndLeavesTheViewClosed)
 TEST_F(TableView, AnEditPostedWithTheNavigatorIsInTheFile)
 {
     TfrmCorvanemain &w = StartWithTables();
-    OpenListedTable(w, "Order Details");
+    openFromList("Order Details");
     // Typed into the grid's cell: the model takes it as the cell editor hands it over.
     w.DataSource1->AutoEdit = true;
     ASSERT_TRUE(w.DBGrid1->model()->setData(w.DBGrid1->model()->index(1, 1), "screw"));
@@ -147,7 +159,7 @@ TEST_F(TableView, AnEditPostedWithTheNavigatorIsInTheFile)
 TEST_F(TableView, AnEditTheFileRefusesShowsTheErrorAndKeepsTheTypedValue)
 {
     TfrmCorvanemain &w = StartWithTables();
-    OpenListedTable(w, "Checked");
+    openFromList("Checked");
     click("nbEdit");
     w.LiteTable1->FieldByName("code")->SetAsString("toolong");
     click("nbPost");
@@ -164,7 +176,7 @@ TEST_F(TableView, AnEditTheFileRefusesShowsTheErrorAndKeepsTheTypedValue)
 TEST_F(TableView, AFailedRefreshBeforeAnInsertIsReportedAndTheInsertGoesOn)
 {
     TfrmCorvanemain &w = StartWithTables();
-    OpenListedTable(w, "Alpha");
+    openFromList("Alpha");
     ASSERT_TRUE(SecondConnection(database()).exec("DROP TABLE Alpha"));
     click("nbInsert");
 
@@ -178,7 +190,7 @@ TEST_F(TableView, AFailedRefreshBeforeAnInsertIsReportedAndTheInsertGoesOn)
 TEST_F(TableView, CloseTableEmptiesTheGridAndResetsTheStatusAndTheItems)
 {
     TfrmCorvanemain &w = StartWithTables();
-    OpenListedTable(w, "Order Details");
+    openFromList("Order Details");
     click("mnuTableClose");
 
     EXPECT_FALSE(w.LiteTable1->Active());
@@ -197,7 +209,7 @@ TEST_F(TableView, CloseTableEmptiesTheGridAndResetsTheStatusAndTheItems)
 TEST_F(TableView, TheTablesMenuEnablesTheSchemaItemOnlyWhileTheGridShowsTheTable)
 {
     TfrmCorvanemain &w = StartWithTables();
-    OpenListedTable(w, "Alpha");
+    openFromList("Alpha");
     w.LiteQuery1->SetSQLText("SELECT 1 AS one");
     w.LiteQuery1->Open();
     w.DataSource1->SetDataSet(w.LiteQuery1);
@@ -215,7 +227,7 @@ TEST_F(TableView, TheTablesMenuEnablesTheSchemaItemOnlyWhileTheGridShowsTheTable
 TEST_F(TableView, NoToTheDropQuestionChangesNothing)
 {
     TfrmCorvanemain &w = StartWithTables();
-    OpenListedTable(w, "Order Details");
+    openFromList("Order Details");
     dialogs.answers = {mrNo};
     click("btnTableDelete");
 
@@ -228,11 +240,11 @@ TEST_F(TableView, NoToTheDropQuestionChangesNothing)
 TEST_F(TableView, TheDropAsksAboutTheOpenTableAndDropsExactlyThatOneWhateverTheListSelects)
 {
     TfrmCorvanemain &w = StartWithTables();
-    OpenListedTable(w, "Order Details");
-    // The list refilled meanwhile, its first entry selected.
-    w.lbTables->clear();
-    w.lbTables->addItems({"Alpha", "Checked", "Empty", "Order Details"});
-    w.lbTables->setCurrentRow(0);
+    openFromList("Order Details");
+    // The list refilled meanwhile selects its first entry and leaves the button on.
+    click("btnTblListUpdate");
+    ASSERT_EQ(w.lbTables->currentItem()->text(), "Alpha");
+    ASSERT_TRUE(w.btnTableDelete->isEnabled());
     w.LiteQuery1->SetSQLText("SELECT * FROM Alpha");
     dialogs.answers = {mrYes};
     click("btnTableDelete");
@@ -250,6 +262,9 @@ TEST_F(TableView, TheDropAsksAboutTheOpenTableAndDropsExactlyThatOneWhateverTheL
     for (const char *kept : {"Alpha", "Checked", "Empty"})
         EXPECT_TRUE(other.tableExists(kept)) << kept;
     EXPECT_EQ(w.LiteQuery1->SQLText(), "DROP TABLE \"Order Details\"\r\n");
+    EXPECT_EQ(w.lbTables->findItems("Order Details", Qt::MatchExactly).size(), 0);
+    EXPECT_EQ(w.lbTables->count(), 3);
+    EXPECT_EQ(w.lbFields->count(), 0);
     EXPECT_FALSE(w.LiteTable1->Active());
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
     EXPECT_TRUE(tableViewControlsDisabled());
@@ -280,7 +295,7 @@ TEST_F(TableView, ANameWithQuotesAndALineBreakIsDroppedAsOneName)
 TEST_F(TableView, AFailedDropShowsThePlainMessageAndKeepsTheViewClosed)
 {
     TfrmCorvanemain &w = StartWithTables();
-    OpenListedTable(w, "Alpha");
+    openFromList("Alpha");
     SecondConnection locker(database());
     ASSERT_TRUE(locker.exec("BEGIN IMMEDIATE"));
     dialogs.answers = {mrYes};

@@ -16,7 +16,8 @@ class SecondConnection
 public:
     explicit SecondConnection(const QString &path)
     {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     }
     ~SecondConnection() { sqlite3_close(m_db); }
     SecondConnection(const SecondConnection &) = delete;
