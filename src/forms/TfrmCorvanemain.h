@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QAction;
@@ -271,6 +272,8 @@ private:
     QStringList m_arguments;
     bool m_shown = false;
     bool m_openFailed = false;
+    // Per tab: the text its memo kept when its file existed but could not be read.
+    std::array<std::optional<QString>, 9> m_unreadSQLTabText;
     QActionGroup *m_sqlFontGroup = nullptr, *m_sqlFontSizeGroup = nullptr,
                  *m_gridFontGroup = nullptr, *m_gridFontSizeGroup = nullptr,
                  *m_columnReuseGroup = nullptr, *m_windowModeGroup = nullptr;

@@ -14,8 +14,8 @@ namespace {
 // "Ctrl" in the key table: Ctrl alone, no Shift, no Alt, no mouse button.
 bool IsCtrlOnly(Qt::KeyboardModifiers shift)
 {
-    return (shift & ~Qt::KeypadModifier) == Qt::ControlModifier
-           && QGuiApplication::mouseButtons() == Qt::NoButton;
+    return (shift & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+           QGuiApplication::mouseButtons() == Qt::NoButton;
 }
 
 } // namespace
@@ -24,7 +24,9 @@ bool TfrmCorvanemain::IsPreviewKey(int key, Qt::KeyboardModifiers shift) const
 {
     if (IsCtrlOnly(shift) && (key == Qt::Key_W || key == Qt::Key_F || key == Qt::Key_H))
         return true;
-    return key == Qt::Key_F3 && !TrimControl(MainViewState.SearchText).isEmpty();
+    if (key == Qt::Key_F3)
+        return !TrimControl(MainViewState.SearchText).isEmpty();
+    return key == Qt::Key_F5;
 }
 
 void TfrmCorvanemain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
@@ -56,5 +58,6 @@ void TfrmCorvanemain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 void TfrmCorvanemain::FormResize()
 {
     if (StatusBar1)
-        StatusBar1->SetPanelWidth(spDatabase, FirstPanelWidth(StatusBar1->width(), PixelsPerInch()));
+        StatusBar1->SetPanelWidth(spDatabase,
+                                  FirstPanelWidth(StatusBar1->width(), PixelsPerInch()));
 }

@@ -42,12 +42,14 @@ bool TfrmCorvanemain::eventFilter(QObject *watched, QEvent *event)
     // override is claimed for those keys so no control binding takes them first.
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this || !isActiveWindow())
+    // Only the key's first receiver counts: the focused control of this window,
+    // or the window when nothing has the focus. Qt hands a key the control
+    // ignores on to its parents, and the handler must see each press once;
+    // keys of other windows and of boxes never reach it.
+    QWidget *first = focusWidget() ? focusWidget() : this;
+    if (watched != first)
         return QMainWindow::eventFilter(watched, event);
     auto *keyEvent = static_cast<QKeyEvent *>(event);
-    if (keyEvent->isAutoRepeat() && event->type() == QEvent::ShortcutOverride)
-        return false;
 
     int key = keyEvent->key();
     if (event->type() == QEvent::ShortcutOverride) {

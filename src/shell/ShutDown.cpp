@@ -20,34 +20,35 @@ void TfrmCorvanemain::FormCloseQuery(bool &canClose)
     if (!LiteConnection1->InTransaction())
         return;
     const int answer = Dialogs().MessageDlg(
-        QStringLiteral("Database is in state of an unterminated transaction.") + LineBreak
-            + QStringLiteral("If you close the application without treminating the transaction, "
-                             "results of updates will be lost.")
-            + LineBreak + LineBreak + QStringLiteral("Confirm transaction [COMMIT] before FormClose?"),
+        QStringLiteral("Database is in state of an unterminated transaction.") + LineBreak +
+            QStringLiteral("If you close the application without treminating the transaction, "
+                           "results of updates will be lost.") +
+            LineBreak + LineBreak +
+            QStringLiteral("Confirm transaction [COMMIT] before FormClose?"),
         TMsgDlgType::mtConfirmation, mbYes | mbCancel, mbYes);
     if (answer == mrYes) {
         LiteConnection1->Commit();
         return;
     }
     canClose = false;
-    Dialogs().MessageDlg(QStringLiteral("FormClose cancelled.") + LineBreak + LineBreak
-                             + QStringLiteral("Transaction still unterminated.") + LineBreak
-                             + QStringLiteral("To cancel out the transaction, you should execute")
-                             + LineBreak + QStringLiteral("an SQL 'ROLLBACK' statement."),
+    Dialogs().MessageDlg(QStringLiteral("FormClose cancelled.") + LineBreak + LineBreak +
+                             QStringLiteral("Transaction still unterminated.") + LineBreak +
+                             QStringLiteral("To cancel out the transaction, you should execute") +
+                             LineBreak + QStringLiteral("an SQL 'ROLLBACK' statement."),
                          TMsgDlgType::mtInformation, mbOK);
 }
 
 void TfrmCorvanemain::FormClose()
 {
     SaveSQLTabFiles();
-    const bool maximized = isMaximized();
-    const QRect frame = isMaximized() ? normalGeometry() : frameGeometry();
-    SaveRegistrySettings(MainSettings, maximized, frame.top(), frame.left(), frame.width(),
-                         frame.height(), PanelTop->height(), DBGrid1->font().family(),
+    // What the show handler restores: move() places the frame, resize() sets
+    // the size inside it. A maximized window stores only that it is.
+    SaveRegistrySettings(MainSettings, isMaximized(), pos().y(), pos().x(), width(), height(),
+                         PanelTop->height(), DBGrid1->font().family(),
                          mnuColumnWidthsReuseMatch->isChecked(), pnlPicturePanel->width());
     SaveIniSettings(ProgramInfo.IniFilePath, MainSettings, LiteConnection1->Connected(),
-                    LiteConnection1->Database(), pgctrlSQL->currentIndex(), chkReqLive->isChecked(),
-                    edMemoConv->text());
+                    LiteConnection1->Database(), pgctrlSQL->currentIndex(),
+                    chkReqLive->isChecked(), edMemoConv->text());
 }
 
 void TfrmCorvanemain::mnuExitClick()

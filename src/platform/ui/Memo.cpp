@@ -1,5 +1,6 @@
 #include "platform/ui/Memo.h"
 
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -7,7 +8,10 @@
 
 namespace {
 
-bool IsBreak(QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+bool IsBreak(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
 
 } // namespace
 
@@ -65,7 +69,10 @@ int TMemo::TextToDoc(int textPos) const
     return int(raw.size());
 }
 
-int TMemo::SelStart() const { return DocToText(textCursor().selectionStart()); }
+int TMemo::SelStart() const
+{
+    return DocToText(textCursor().selectionStart());
+}
 
 int TMemo::SelLength() const
 {
@@ -80,7 +87,10 @@ void TMemo::SetSelStart(int start)
     setTextCursor(c);
 }
 
-void TMemo::SetSelLength(int length) { SetSelection(SelStart(), length); }
+void TMemo::SetSelLength(int length)
+{
+    SetSelection(SelStart(), length);
+}
 
 void TMemo::SetSelection(int start, int length)
 {
@@ -113,13 +123,29 @@ void TMemo::SetSelText(const QString &text)
     textCursor().insertText(plain);
 }
 
-bool TMemo::WordWrap() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
+bool TMemo::WordWrap() const
+{
+    return lineWrapMode() != QPlainTextEdit::NoWrap;
+}
 
 void TMemo::SetWordWrap(bool on)
 {
     setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+}
+
+QMimeData *TMemo::createMimeDataFromSelection() const
+{
+    // The editor's own copy goes through toPlainText, which turns NBSP into a
+    // blank; line breaks stay LF as the editor writes them.
+    QString text = textCursor().selectedText();
+    for (QChar &c : text)
+        if (IsBreak(c))
+            c = QLatin1Char('\n');
+    auto *data = new QMimeData;
+    data->setText(text);
+    return data;
 }
 
 void TMemo::keyReleaseEvent(QKeyEvent *event)

@@ -13,12 +13,12 @@ class TMemo : public QPlainTextEdit
 public:
     explicit TMemo(QWidget *parent = nullptr);
 
-    QString Text() const;                // lines joined by CR LF
-    void SetText(const QString &text);   // any line break kind becomes one break
-    int SelStart() const;                // start of the selection (the caret when none)
+    QString Text() const;              // lines joined by CR LF
+    void SetText(const QString &text); // any line break kind becomes one break
+    int SelStart() const;              // start of the selection (the caret when none)
     int SelLength() const;
-    void SetSelStart(int start);         // collapses the selection there
-    void SetSelLength(int length);       // selects from SelStart; scrolls it into view
+    void SetSelStart(int start);   // collapses the selection there
+    void SetSelLength(int length); // selects from SelStart; scrolls it into view
     void SetSelection(int start, int length);
     QString SelText() const;
     void SetSelText(const QString &text);
@@ -36,6 +36,8 @@ signals:
     void mouseReleased();
 
 protected:
+    // Copy, cut and drag: the selection as typed, non-breaking spaces included.
+    QMimeData *createMimeDataFromSelection() const override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
