@@ -233,6 +233,8 @@ TEST_F(GridDisplay, TheMemoItemsReadTheTableAgainAndAQueryOnlyWithItsRefreshButt
     w.LiteQuery1->SetSQLText("SELECT title FROM notes WHERE id = 1");
     w.LiteQuery1->Open();
     w.DataSource1->SetDataSet(w.LiteQuery1);
+    // The table view showed the refresh button; a modifying run would hide it.
+    w.HideNavigatorRefresh();
     ASSERT_TRUE(other.exec("UPDATE notes SET title = 'changed', body = 'new' WHERE id = 1"));
 
     click("mnuMemoDisplLead");
@@ -241,7 +243,7 @@ TEST_F(GridDisplay, TheMemoItemsReadTheTableAgainAndAQueryOnlyWithItsRefreshButt
     // Without the navigator's refresh button the query is not read again.
     EXPECT_EQ(w.LiteQuery1->Field(0)->AsString(), "title 1");
 
-    w.DBNavigator1->SetVisibleButtons(w.DBNavigator1->VisibleButtons() | nbRefresh);
+    w.ShowNavigatorRefresh();
     click("mnuDisplMemoDBGridMarker");
     EXPECT_EQ(w.LiteQuery1->Field(0)->AsString(), "changed");
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
