@@ -188,6 +188,12 @@ public:
     void popmnuCopyClick();
     void popmnuPasteClick();
 
+    // SQL menu and SQL statement files (workbench/SqlMenu.cpp)
+    void mnuSQLClick();
+    void mnuSQLloadClick();
+    void mnuSQLsaveClick();
+    void mnuSQLdisconnectClick();
+
     // --- dataview: lists, table view, grid display (dataview/) -----------------------
     void RefreshTablesList();
     void RefreshFieldsList();
@@ -256,6 +262,7 @@ private:
     void BindSqlRunHandlers();
     void BindSqlTabsHandlers();
     void BindTextInsertHandlers();
+    void BindSqlMenuHandlers();
     void BindTableListsHandlers();
     void BindTableViewHandlers();
     void BindGridDisplayHandlers();

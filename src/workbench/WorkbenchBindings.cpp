@@ -5,4 +5,5 @@ void TfrmCorvanemain::BindWorkbenchHandlers()
     BindSqlRunHandlers();
     BindSqlTabsHandlers();
     BindTextInsertHandlers();
+    BindSqlMenuHandlers();
 }
