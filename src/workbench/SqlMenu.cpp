@@ -1,7 +1,6 @@
 // The "SQL" menu: SQL statement files and "SQL Disconnect".
 #include "forms/TfrmCorvanemain.h"
 
-#include "platform/core/Exception.h"
 #include "platform/db/LiteQuery.h"
 #include "platform/text/TextOps.h"
 #include "platform/ui/Memo.h"
@@ -12,6 +11,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QTabWidget>
+
+#include <exception>
 
 void TfrmCorvanemain::mnuSQLClick()
 {
@@ -32,7 +33,7 @@ void TfrmCorvanemain::mnuSQLloadClick()
         // Read first, so a failure leaves the tab as it was.
         const QString text = ReadSQLTabFile(path);
         ActiveSQLMemo()->SetText(text);
-    } catch (const Exception &) {
+    } catch (const std::exception &) {
         // Loading is silent about a missing, locked or unreadable file.
     }
 }
@@ -64,7 +65,7 @@ void TfrmCorvanemain::mnuSQLdisconnectClick()
 {
     try {
         LiteQuery1->Close();
-    } catch (const Exception &) {
+    } catch (const std::exception &) {
         // "SQL Disconnect" stays silent.
     }
 }

@@ -193,6 +193,7 @@ TEST_F(SqlMenu, LoadReadsEachEncodingAndReplacesTheWholeText)
         {"be.txt", Utf16("a\r\nb €", true), "a\r\nb €"},
         {"bom.sql", Bom + "x\ry\r\n", "x\r\ny\r\n"},
         {"ansi.sql", "caf\xE9\n", "café\r\n"},
+        {"utf8.sql", "caf\xC3\xA9", "café"},   // no mark, but valid UTF-8
         {"empty.sql", "", ""},
     };
     for (const auto &c : cases) {
