@@ -144,12 +144,30 @@ int main(int argc, char **argv)
     window.DBGrid1->viewport()->repaint();
     const double toLast = clock.nsecsElapsed() / 1e9;
 
-    std::printf("rows                      %d\n", window.LiteQuery1->RecordCount());
+    const int queryRows = window.LiteQuery1->RecordCount();
+
+    // The table view of the same table: "SELECT * FROM" the table, editable.
+    double tableView = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer tableClock;
+        tableClock.start();
+        window.OpenTableInGrid(QStringLiteral("bench"));
+        QApplication::processEvents();
+        tableView = std::min(tableView, tableClock.nsecsElapsed() / 1e9);
+    }
+    clock.restart();
+    if (auto *last = window.DBNavigator1->findChild<QToolButton *>(QStringLiteral("nbLast")))
+        last->click();
+    window.DBGrid1->viewport()->repaint();
+    const double tableToLast = clock.nsecsElapsed() / 1e9;
+
+    std::printf("rows                      %d\n", queryRows);
     std::printf("(a) bare sqlite3_step     %.3f s\n", bare);
     std::printf("(c) Open/Exec SQL road    %.3f s (status bar: %s)\n", road, qPrintable(shown));
     std::printf("ratio (c)/(a)             %.2f\n", road / bare);
-    std::printf("grid to last row          %.3f s, record %d of %d, counter \"%s\"\n", toLast,
-                window.LiteQuery1->RecNo(), window.LiteQuery1->RecordCount(),
+    std::printf("grid to last row          %.3f s\n", toLast);
+    std::printf("(d) table view open       %.3f s, ratio (d)/(a) %.2f\n", tableView, tableView / bare);
+    std::printf("table view to last row    %.3f s, counter \"%s\"\n", tableToLast,
                 qPrintable(window.lblRecord->text()));
     SetDialogs(nullptr);
     return 0;
