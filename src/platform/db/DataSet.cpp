@@ -312,10 +312,7 @@ void TDataSet::Post()
     // A failed write leaves the row in edit or insert mode with the values typed.
     InternalPost(m_cursor, inserted);
     m_rows->Replace(m_cursor, m_editBuffer);
-    m_editBuffer.clear();
-    m_changed.clear();
-    m_modified = false;
-    SetState(TDataSetState::dsBrowse);
+    DropEditBuffer();
     emit rowChanged(m_cursor);
     Fire(AfterPost);
 }
