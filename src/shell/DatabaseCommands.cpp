@@ -137,7 +137,8 @@ void TfrmCorvanemain::mnuDataBaseParamsClick()
     DatabaseParams params;
     params.journalModeDisplayName = MainViewState.JournalModeDisplayName;
     params.unicode = LiteConnection1->Options.UseUnicode;
-    params.exclusiveLocking = LiteConnection1->Options.LockingMode == TLiteLockingMode::lmExclusive;
+    params.exclusiveLocking =
+        LiteConnection1->Options.LockingMode == TLiteLockingMode::lmExclusive;
     params.createMissing = LiteConnection1->Options.ForceCreateDatabase;
     params.connected = LiteConnection1->Connected();
     params.relativeDatabasePath =

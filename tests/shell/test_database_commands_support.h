@@ -56,7 +56,10 @@ protected:
         return w;
     }
 
-    void writeIni(const QString &text) { folder.write("prog/SQLite-Corvanedb.ini", text.toUtf8()); }
+    void writeIni(const QString &text)
+    {
+        folder.write("prog/SQLite-Corvanedb.ini", text.toUtf8());
+    }
 
     // Puts a marker into the panels that a command should rewrite or empty.
     void markPanels(std::initializer_list<int> panels)
