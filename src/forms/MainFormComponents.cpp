@@ -350,7 +350,10 @@ void TfrmCorvanemain::CreateSqlArea()
     sqlBarLayout->addWidget(btnSearch);
     sqlBarLayout->addWidget(btnExecSQL);
     sqlLayout->addWidget(sqlBar);
+    Splitter3->setStretchFactor(0, 0);
     Splitter3->setStretchFactor(1, 1);
+    // The lists panel keeps its designed width when it is shown later.
+    Splitter3->setSizes({ScaledToPpi(179, PixelsPerInch()), 10000});
 }
 
 void TfrmCorvanemain::CreateDataArea()
@@ -452,6 +455,7 @@ void TfrmCorvanemain::CreateDataArea()
 
     DataSplitter->setStretchFactor(0, 1);
     DataSplitter->setStretchFactor(1, 0);
+    DataSplitter->setSizes({10000, ScaledToPpi(185, PixelsPerInch())});
     Splitter4 = Named(DataSplitter->handle(1), "Splitter4");
     dataLayout->addWidget(DataSplitter, 1);
 }

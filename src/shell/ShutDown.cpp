@@ -5,15 +5,13 @@
 #include "platform/db/DBGrid.h"
 #include "platform/db/LiteConnection.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/Splitter.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QSplitter>
 #include <QTabWidget>
-
-#include "platform/ui/Splitter.h"
 
 void TfrmCorvanemain::FormCloseQuery(bool &canClose)
 {

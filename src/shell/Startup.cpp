@@ -10,6 +10,7 @@
 #include "platform/db/LiteQuery.h"
 #include "platform/text/TextOps.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/Splitter.h"
 #include "shell/StartupRules.h"
 #include "shell/StatusBarLayout.h"
 
@@ -22,8 +23,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
-
-#include "platform/ui/Splitter.h"
 
 void TfrmCorvanemain::FormCreate()
 {

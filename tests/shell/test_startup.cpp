@@ -7,6 +7,7 @@
 #include "shell/StatusBarLayout.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -180,4 +181,17 @@ TEST_F(Startup, JournalModeIsUpperCasedAndMapped)
     EXPECT_EQ(w.MainSettings.JournalMode, "OFF");
     EXPECT_EQ(w.LiteConnection1->Options.JournalMode, TLiteJournalMode::jmOff);
     EXPECT_EQ(w.MainViewState.JournalModeDisplayName, "Off");
+}
+
+TEST_F(Startup, TheShowHandlerRunsOnceEvenWhenTheWindowIsShownAgain)
+{
+    folder.write("prog/SQLtabs/SQLite-Corvanedb-1.sql", QByteArray("\xEF\xBB\xBFSELECT 1"));
+    TfrmCorvanemain &w = Start();
+    ASSERT_EQ(w.mmoSQLStatement[0]->Text(), "SELECT 1");
+    w.mmoSQLStatement[0]->SetText("typed since");
+    w.hide();
+    w.show();
+    QApplication::processEvents();
+    // A second run would have read the tab file again over the typed text.
+    EXPECT_EQ(w.mmoSQLStatement[0]->Text(), "typed since");
 }

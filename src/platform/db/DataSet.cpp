@@ -312,10 +312,7 @@ void TDataSet::Post()
     // A failed write leaves the row in edit or insert mode with the values typed.
     InternalPost(m_cursor, inserted);
     m_rows->Replace(m_cursor, m_editBuffer);
-    m_editBuffer.clear();
-    m_changed.clear();
-    m_modified = false;
-    SetState(TDataSetState::dsBrowse);
+    DropEditBuffer();
     emit rowChanged(m_cursor);
     Fire(AfterPost);
 }
@@ -326,21 +323,11 @@ void TDataSet::Cancel()
         return;
     Fire(BeforeCancel);
     const bool inserted = m_state == TDataSetState::dsInsert;
-    m_editBuffer.clear();
-    m_changed.clear();
-    m_modified = false;
-    SetState(TDataSetState::dsBrowse);
-    if (inserted) {
-        m_rows->Remove(m_cursor);
-        if (m_cursor >= m_rows->Count())
-            m_cursor = m_rows->Count() - 1;
-        m_bof = m_cursor <= 0;
-        m_eof = m_rows->Count() == 0;
-        emit layoutChanged();
-        emit cursorMoved();
-    } else {
+    DropEditBuffer();
+    if (inserted)
+        RemoveCursorRow();
+    else
         emit rowChanged(m_cursor);
-    }
     Fire(AfterCancel);
 }
 
@@ -355,13 +342,23 @@ void TDataSet::Delete()
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
     CheckCanModify();
     Fire(BeforeDelete);
-    if (m_state == TDataSetState::dsEdit) {
-        m_editBuffer.clear();
-        m_changed.clear();
-        m_modified = false;
-        SetState(TDataSetState::dsBrowse);
-    }
+    if (m_state == TDataSetState::dsEdit)
+        DropEditBuffer();
     InternalDelete(m_cursor);
+    RemoveCursorRow();
+    Fire(AfterDelete);
+}
+
+void TDataSet::DropEditBuffer()
+{
+    m_editBuffer.clear();
+    m_changed.clear();
+    m_modified = false;
+    SetState(TDataSetState::dsBrowse);
+}
+
+void TDataSet::RemoveCursorRow()
+{
     m_rows->Remove(m_cursor);
     if (m_cursor >= m_rows->Count())
         m_cursor = m_rows->Count() - 1;
@@ -369,7 +366,6 @@ void TDataSet::Delete()
     m_eof = m_rows->Count() == 0;
     emit layoutChanged();
     emit cursorMoved();
-    Fire(AfterDelete);
 }
 
 void TDataSet::Refresh()

@@ -177,6 +177,8 @@ private:
     friend class DisplayRowScope;
     QVariant ActiveValue(int field) const;
     void SetActiveValue(int field, const QVariant &value);
+    void DropEditBuffer();       // back to browse, the edit buffer emptied
+    void RemoveCursorRow();      // the cursor row leaves the rows held
     void CheckActive() const;
     void CheckBrowseMode();
     void CheckCanModify() const;
