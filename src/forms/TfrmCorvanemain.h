@@ -153,6 +153,15 @@ public:
     void mnuExitClick();
     void ReadWindowsVersion();
 
+    // --- shell: database commands and the Unicode switch (shell/) ---------------------
+    void mnuDatabaseSelectClick();
+    void mnuDatabaseCreateClick();
+    void mnuDatabaseCloseClick();
+    void mnuDatabaseCompactClick();
+    void mnuDataBaseParamsClick();
+    void mnuUnicodeClick();
+    void BindDatabaseCommandHandlers();
+
     // --- workbench: running SQL, tabs, inserter (workbench/) -------------------------
     void ShowNavigatorRefresh();
     void HideNavigatorRefresh();

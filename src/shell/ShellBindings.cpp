@@ -9,6 +9,7 @@ void TfrmCorvanemain::BindShellHandlers()
 {
     LiteConnection1->AfterConnect = [this] { LiteConnection1AfterConnect(); };
     OnTriggered(mnuExit, &TfrmCorvanemain::mnuExitClick);
+    BindDatabaseCommandHandlers();
     connect(StatusBar1, &TStatusBar::resized, this, [this] { Run([this] { FormResize(); }); });
 }
 
