@@ -129,8 +129,6 @@ void TfrmCorvanemain::BindGridDisplayHandlers()
             Run([this, f] { DataSource1DataChange(f); });
     };
 
-    // Qt checks a checkable item before `triggered`; the toggle handlers flip
-    // the mark themselves, so that flip is undone first.
     const std::pair<QAction *, void (TfrmCorvanemain::*)()> toggles[] = {
         {mnuDBGridAutoedit, &TfrmCorvanemain::mnuDBGridAutoeditClick},
         {mnuMemoDisplLead, &TfrmCorvanemain::mnuMemoDisplLeadClick},
@@ -139,10 +137,7 @@ void TfrmCorvanemain::BindGridDisplayHandlers()
         {mnuColoredGridLines, &TfrmCorvanemain::mnuColoredGridLinesClick},
     };
     for (const auto &[item, handler] : toggles)
-        connect(item, &QAction::triggered, this, [this, item = item, handler = handler](bool on) {
-            item->setChecked(!on);
-            Run([this, handler] { (this->*handler)(); });
-        });
+        OnToggleTriggered(item, handler);
 
     // The grid draws its own lines after the cells, over the grey frames that
     // the column-cell event draws on them; while the frames are on, the grid

@@ -67,6 +67,14 @@ void TfrmCorvanemain::OnTriggered(QAction *action, void (TfrmCorvanemain::*handl
     connect(action, &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
 }
 
+void TfrmCorvanemain::OnToggleTriggered(QAction *action, void (TfrmCorvanemain::*handler)())
+{
+    connect(action, &QAction::triggered, this, [this, action, handler](bool on) {
+        action->setChecked(!on);
+        Run([this, handler] { (this->*handler)(); });
+    });
+}
+
 void TfrmCorvanemain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

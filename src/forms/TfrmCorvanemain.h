@@ -281,6 +281,9 @@ protected:
     // Runs a handler inside the guard, as every event of the window does.
     void OnClick(QAbstractButton *button, void (TfrmCorvanemain::*handler)());
     void OnTriggered(QAction *action, void (TfrmCorvanemain::*handler)());
+    // For a checkable item whose handler flips the check mark itself: Qt's own
+    // flip before `triggered` is undone first.
+    void OnToggleTriggered(QAction *action, void (TfrmCorvanemain::*handler)());
     void Run(const std::function<void()> &handler);
 
 private:

@@ -153,10 +153,5 @@ void TfrmCorvanemain::BindDatabaseCommandHandlers()
     OnTriggered(mnuDatabaseCompact, &TfrmCorvanemain::mnuDatabaseCompactClick);
     OnTriggered(mnuDatabaseCreate, &TfrmCorvanemain::mnuDatabaseCreateClick);
     OnTriggered(mnuDataBaseParams, &TfrmCorvanemain::mnuDataBaseParamsClick);
-    // Qt checks the item before `triggered`; the handler flips the mark itself,
-    // so that flip is undone first, as for the grid's toggle items.
-    connect(mnuUnicode, &QAction::triggered, this, [this](bool on) {
-        mnuUnicode->setChecked(!on);
-        Run([this] { mnuUnicodeClick(); });
-    });
+    OnToggleTriggered(mnuUnicode, &TfrmCorvanemain::mnuUnicodeClick);
 }
