@@ -30,6 +30,7 @@ TfrmCorvanemain::TfrmCorvanemain(const QString &programFile, const QStringList &
     // Keys reach the window's handler before the focused control sees them.
     qApp->installEventFilter(this);
     Run([this] { FormCreate(); });
+    CreateOtherWindows();
 }
 
 TfrmCorvanemain::~TfrmCorvanemain()

@@ -249,6 +249,20 @@ public:
     void ShowMemoEditor();
     void ShowBlobEditor();
 
+    // --- schema listings and the table-schema window (dataview/) --------------------
+
+    // --- column widths and the column-width window (dataview/) ----------------------
+
+    // --- client-dataset export and the text import/export items (dataview/) ---------
+
+    // --- backup, About box, help links, window modes (shell/) ------------------------
+
+    // --- picture panel (editors/) ------------------------------------------------------
+
+    // --- memo editor (editors/) --------------------------------------------------------
+
+    // --- BLOB editor (editors/) --------------------------------------------------------
+
     // For tests and the program block: whether FormCreate stopped at a failed open.
     bool OpenFailed() const { return m_openFailed; }
 
@@ -261,6 +275,9 @@ protected:
 private:
     // Form building (forms/) and each family's binding of its handlers.
     void CreateComponents();
+    // The other windows of the run, created once right after the main window's
+    // create handler (forms/OtherWindows.cpp).
+    void CreateOtherWindows();
     void CreateMenus();
     void CreateSqlArea();
     void CreateDataArea();

@@ -1,0 +1,15 @@
+// The windows the program creates once after the main window, in this order:
+// the memo editor, the BLOB editor, the column-width window, the table-schema
+// window. Each keeps its state between showings.
+#include "forms/TfrmCorvanemain.h"
+
+void TfrmCorvanemain::CreateOtherWindows()
+{
+    // memo editor
+
+    // BLOB editor
+
+    // column-width window
+
+    // table-schema window
+}
