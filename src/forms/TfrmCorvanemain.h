@@ -254,6 +254,10 @@ public:
     // --- column widths and the column-width window (dataview/) ----------------------
 
     // --- client-dataset export and the text import/export items (dataview/) ---------
+    FileDialogOptions dlgCdsExport;
+    void mnuExportCDSClick();
+    void mnuImportCSVtextClick();
+    void BindExportHandlers();
 
     // --- backup, About box, help links, window modes (shell/) ------------------------
 
