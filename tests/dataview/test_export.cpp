@@ -98,7 +98,8 @@ TEST_F(Export, TheTableViewProposesTheTablesNameAsListed)
     EXPECT_EQ(exportTo(QString()).fileName, "\"Order Details\"");
     // Cancelled: no file, no box.
     EXPECT_EQ(dialogs.shown.size(), 1);
-    EXPECT_EQ(QDir(folder.path()).entryList({"*.cds", "*.xml"}, QDir::Files), QStringList{"o.cds"});
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.cds", "*.xml"}, QDir::Files),
+              QStringList{"o.cds"});
 }
 
 TEST_F(Export, AnEmptyGridOnlyShowsTheSelfClosingNotice)

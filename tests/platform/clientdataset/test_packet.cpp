@@ -119,7 +119,8 @@ TEST_F(Packet, ManyRowsStreamInPiecesAndReadBackWhole)
         ASSERT_EQ(p.rows.size(), 30000u);
         for (size_t r = 0; r < p.rows.size(); r += 997) {
             EXPECT_EQ(p.rows[r][0], Int(qint64(r + 1)));
-            EXPECT_EQ(p.rows[r][1], Text(QByteArray::number(qint64(r + 1)).rightJustified(100, '0')));
+            const QByteArray digits = QByteArray::number(qint64(r + 1));
+            EXPECT_EQ(p.rows[r][1], Text(digits.rightJustified(100, '0')));
         }
         EXPECT_EQ(p.rows.back()[0], Int(30000));
     }

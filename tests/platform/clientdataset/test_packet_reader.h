@@ -119,8 +119,9 @@ inline ReadPacket ReadXmlPacket(const QByteArray &bytes)
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("FIELD")) {
             ReadField f;
+            const QByteArray encoded = a.value("NameUtf8").toLatin1();
             f.name = a.hasAttribute("NameUtf8")
-                         ? QString::fromUtf8(QByteArray::fromBase64(a.value("NameUtf8").toLatin1()))
+                         ? QString::fromUtf8(QByteArray::fromBase64(encoded))
                          : a.value("Name").toString();
             f.type = a.value("Type").toInt();
             f.size = a.value("Size").toInt();
