@@ -41,7 +41,8 @@ TEST(WICImage, RefusesTextFormatsBrokenBytesAndNothing)
          {XpmText(), BrokenPng(), QByteArray("P1\n2 2\n0 1\n1 0\n"), QByteArray(1024, 'x'),
           QByteArray(), PictureBytes("PPM")}) {
         TWICImage image;
-        EXPECT_THROW(image.LoadFromBytes(bytes), EInvalidGraphic) << bytes.left(12).toHex().constData();
+        EXPECT_THROW(image.LoadFromBytes(bytes), EInvalidGraphic)
+            << bytes.left(12).toHex().constData();
         EXPECT_TRUE(image.Empty());
     }
 }
