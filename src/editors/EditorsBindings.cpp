@@ -1,5 +1,8 @@
 #include "forms/TfrmCorvanemain.h"
 
-void TfrmCorvanemain::BindEditorsHandlers() {}
+void TfrmCorvanemain::BindEditorsHandlers()
+{
+    BindPicturePanelHandlers();
+}
 void TfrmCorvanemain::ShowMemoEditor() {}
 void TfrmCorvanemain::ShowBlobEditor() {}

@@ -262,6 +262,20 @@ public:
     // --- backup, About box, help links, window modes (shell/) ------------------------
 
     // --- picture panel (editors/) ------------------------------------------------------
+    class TPictureView *Image1Picture = nullptr;   // the picture shown in Image1
+    FileDialogOptions odGraphic, sdGraphic;
+    void BindPicturePanelHandlers();
+    void btnPictImportClick();
+    void btnPictExportClick();
+    void btnPictOKClick();
+    void btnPictClearClick();
+    void btnPictCancelClick();
+    // The grid's selected field when it is a BLOB field, else nullptr.
+    TField *SelectedBlobField() const;
+    // PictureWidth "x" PictureHeight.
+    QString PictureSizeText() const;
+    // Import's and Clear's first question in browse state; false ends the handler.
+    bool EnterPictureEditMode(TMsgDlgBtn defaultButton);
 
     // --- memo editor (editors/) --------------------------------------------------------
 

@@ -1,0 +1,85 @@
+#include "platform/imaging/WICImage.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <optional>
+
+namespace {
+
+// Only real picture formats count; Qt's readers would also take XPM, XBM and
+// PBM text, TGA and others that are no pictures here.
+std::optional<TWICImageFormat> KnownFormat(const QByteArray &qtFormat)
+{
+    const QByteArray f = qtFormat.toLower();
+    if (f == "bmp")
+        return TWICImageFormat::wifBmp;
+    if (f == "png")
+        return TWICImageFormat::wifPng;
+    if (f == "jpeg" || f == "jpg")
+        return TWICImageFormat::wifJpeg;
+    if (f == "gif")
+        return TWICImageFormat::wifGif;
+    if (f == "tiff" || f == "tif")
+        return TWICImageFormat::wifTiff;
+    if (f == "ico" || f == "cur")
+        return TWICImageFormat::wifOther;
+    return std::nullopt;
+}
+
+[[noreturn]] void Invalid()
+{
+    throw EInvalidGraphic(QStringLiteral("Unsupported or invalid picture data"));
+}
+
+} // namespace
+
+void TWICImage::LoadFromBytes(const QByteArray &bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    // format() must be asked before read(): it is empty afterwards.
+    const std::optional<TWICImageFormat> format = KnownFormat(reader.format());
+    if (!format)
+        Invalid();
+    // The header's size is checked before anything is allocated.
+    const QSize size = reader.size();
+    if (size.isValid()
+        && qint64(size.width()) * qint64(size.height()) * 4 > MaxImageBytes)
+        Invalid();
+    QImageReader::setAllocationLimit(int(MaxImageBytes >> 20));
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        Invalid();
+    m_bytes = bytes;
+    m_image = std::move(image);
+    m_format = *format;
+}
+
+void TWICImage::LoadFromFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2")
+                             .arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2")
+                             .arg(fileName, file.errorString()));
+    LoadFromBytes(bytes);
+}
+
+void TWICImage::SaveToFile(const QString &fileName) const
+{
+    if (Empty())
+        Invalid();
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(m_bytes) != m_bytes.size() || !file.flush())
+        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
+                             .arg(fileName, file.errorString()));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/core/Exception.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// The formats the imaging component tells apart.
+enum class TWICImageFormat { wifBmp, wifPng, wifJpeg, wifGif, wifTiff, wifWMPhoto, wifOther };
+
+// The failure for bytes or a file that hold no picture the component decodes.
+class EInvalidGraphic : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// A decoded picture that keeps the exact bytes it came from: saving writes
+// those bytes back, never a re-encoded image.
+class TWICImage
+{
+public:
+    // Decodes the bytes; EInvalidGraphic when they hold no picture of a known
+    // format, are broken, or would need more memory than MaxImageBytes.
+    void LoadFromBytes(const QByteArray &bytes);
+    // Reads the file (EFileError when it cannot be read), then as LoadFromBytes.
+    void LoadFromFile(const QString &fileName);
+    // Writes the loaded bytes unchanged; EFileError when the file cannot be written.
+    void SaveToFile(const QString &fileName) const;
+
+    bool Empty() const { return m_image.isNull(); }
+    TWICImageFormat ImageFormat() const { return m_format; }
+    int Width() const { return m_image.width(); }
+    int Height() const { return m_image.height(); }
+    const QImage &Image() const { return m_image; }
+    const QByteArray &Bytes() const { return m_bytes; }
+
+    // Decoded pictures larger than this are refused rather than allocated.
+    static constexpr qint64 MaxImageBytes = qint64(1) << 30;
+
+private:
+    QByteArray m_bytes;
+    QImage m_image;
+    TWICImageFormat m_format = TWICImageFormat::wifOther;
+};
