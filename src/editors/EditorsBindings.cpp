@@ -2,4 +2,3 @@
 
 void TfrmCorvanemain::BindEditorsHandlers() {}
 void TfrmCorvanemain::ShowMemoEditor() {}
-void TfrmCorvanemain::ShowBlobEditor() {}
