@@ -130,8 +130,9 @@ void TfrmBlob::btSaveClick()
 
 void TfrmBlob::btClearClick()
 {
-    const QString question = QStringLiteral("This will permanently clear the selected BLOB field!")
-                             + LineBreak + QStringLiteral("Do you really want to clear the BLOB field?");
+    const QString question =
+        QStringLiteral("This will permanently clear the selected BLOB field!") + LineBreak
+        + QStringLiteral("Do you really want to clear the BLOB field?");
     if (Dialogs().MessageDlg(question, TMsgDlgType::mtWarning, mbOK | mbCancel) != mrOk)
         return;
     SelectedField()->Clear();

@@ -50,7 +50,8 @@ TEST_F(BlobEditorWindow, ImportTakesEveryByteUnchangedAndOkPostsIt)
         f.btOk->click();
     });
     EXPECT_EQ(w.LiteTable1->State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(stored("SELECT hex(data) FROM files WHERE id = 1"), QString(bytes.toHex()).toUpper());
+    EXPECT_EQ(stored("SELECT hex(data) FROM files WHERE id = 1"),
+              QString(bytes.toHex()).toUpper());
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join("|").toStdString();
 }
 

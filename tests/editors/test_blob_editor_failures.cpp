@@ -22,7 +22,10 @@ public:
     bool HasPicture() override { return fail(); }
     QString ReadText() override { return fail(), QString(); }
     void WriteText(const QString &) override { fail(); }
-    ClipboardGraphic CopyGraphic(TClipboardGraphicKind) override { return fail(), ClipboardGraphic(); }
+    ClipboardGraphic CopyGraphic(TClipboardGraphicKind) override
+    {
+        return fail(), ClipboardGraphic();
+    }
     void PutGraphic(const ClipboardGraphic &) override { fail(); }
 
 private:
