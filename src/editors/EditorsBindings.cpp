@@ -5,4 +5,3 @@ void TfrmCorvanemain::BindEditorsHandlers()
     BindPicturePanelHandlers();
 }
 void TfrmCorvanemain::ShowMemoEditor() {}
-void TfrmCorvanemain::ShowBlobEditor() {}

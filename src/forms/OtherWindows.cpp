@@ -8,6 +8,7 @@ void TfrmCorvanemain::CreateOtherWindows()
     // memo editor
 
     // BLOB editor
+    CreateBlobEditor();
 
     // column-width window
 

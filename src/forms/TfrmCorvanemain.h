@@ -280,6 +280,8 @@ public:
     // --- memo editor (editors/) --------------------------------------------------------
 
     // --- BLOB editor (editors/) --------------------------------------------------------
+    class TfrmBlob *frmBlob = nullptr;   // the one BLOB editor of the run
+    void CreateBlobEditor();
 
     // For tests and the program block: whether FormCreate stopped at a failed open.
     bool OpenFailed() const { return m_openFailed; }

@@ -1,5 +1,6 @@
 #include "test_table_view_support.h"
 
+#include "forms/TfrmBlob.h"
 #include "platform/db/DBGrid.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/LiteQuery.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -254,7 +256,17 @@ TEST_F(GridDisplay, ADoubleClickOnABlobShowsThePicturePanelUnlessCtrlIsHeld)
     TfrmCorvanemain &w = StartWithNotes();
     ASSERT_TRUE(w.pnlPicturePanel->isHidden());
     doubleClickCell(0, 1);   // a string: nothing
-    doubleClickCell(0, 4, Qt::ControlModifier);   // the BLOB editor's road
+    // The BLOB editor's road: the editor is modal, so it is closed once it shows.
+    bool editorShown = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        editorShown = w.frmBlob->isVisible();
+        w.frmBlob->reject();
+    });
+    closer.start(0);
+    doubleClickCell(0, 4, Qt::ControlModifier);
+    EXPECT_TRUE(editorShown);
     EXPECT_TRUE(w.pnlPicturePanel->isHidden());
     EXPECT_FALSE(w.MainSettings.PictPanelDisplay);
 
