@@ -256,6 +256,15 @@ public:
     // --- client-dataset export and the text import/export items (dataview/) ---------
 
     // --- backup, About box, help links, window modes (shell/) ------------------------
+    void mnuDatabaseBackupClick();
+    void mnuAboutClick();
+    void mnuSQLiteSQLClick();
+    void mnuDataTypesClick();
+    void mnuMapRulesClick();
+    void mnuWindowStayOnTopClick();
+    void mnuWindowNormalClick();
+    void PanelTopResize();
+    void BindShellMiscHandlers();
 
     // --- picture panel (editors/) ------------------------------------------------------
 
