@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,15 @@ TEST(ZipFile, WritesOneDeflatedEntryNamedAfterTheFile)
     EXPECT_TRUE(facts.localFlags & Utf8Flag);
     EXPECT_TRUE(facts.centralFlags & Utf8Flag);
     EXPECT_EQ(QDateTime::fromSecsSinceEpoch(facts.mtime), modified);
+
+    // Another ZIP tool accepts it, CRC included.
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    if (!unzip.isEmpty()) {
+        QProcess check;
+        check.start(unzip, {"-tqq", folder.file("shop.zip")});
+        ASSERT_TRUE(check.waitForFinished());
+        EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+    }
 }
 
 TEST(ZipFile, KeepsANonAsciiNameInUtf8)
