@@ -260,6 +260,15 @@ public:
     void BindExportHandlers();
 
     // --- backup, About box, help links, window modes (shell/) ------------------------
+    void mnuDatabaseBackupClick();
+    void mnuAboutClick();
+    void mnuSQLiteSQLClick();
+    void mnuDataTypesClick();
+    void mnuMapRulesClick();
+    void mnuWindowStayOnTopClick();
+    void mnuWindowNormalClick();
+    void PanelTopResize();
+    void BindShellMiscHandlers();
 
     // --- picture panel (editors/) ------------------------------------------------------
     class TPictureView *Image1Picture = nullptr;   // the picture shown in Image1

@@ -10,10 +10,6 @@ void TfrmCorvanemain::BindShellHandlers()
     LiteConnection1->AfterConnect = [this] { LiteConnection1AfterConnect(); };
     OnTriggered(mnuExit, &TfrmCorvanemain::mnuExitClick);
     BindDatabaseCommandHandlers();
+    BindShellMiscHandlers();
     connect(StatusBar1, &TStatusBar::resized, this, [this] { Run([this] { FormResize(); }); });
-}
-
-void TfrmCorvanemain::ReadWindowsVersion()
-{
-    // The environment line of the About box; filled from the system's release file there.
 }
