@@ -10,6 +10,7 @@ void TfrmCorvanemain::CreateOtherWindows()
     // BLOB editor
 
     // column-width window
+    CreateColumnWidthsWindow();
 
     // table-schema window
 }
