@@ -115,7 +115,8 @@ void TfrmColumnWidths::CreateComponents(TDataSet *columnWidths)
     layout->addLayout(body);
 
     connect(btnJuster, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { Guarded([this] { btnCancelClick(); }); });
+    connect(btnCancel, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnCancelClick(); }); });
 }
 
 void TfrmColumnWidths::FormCreate()
