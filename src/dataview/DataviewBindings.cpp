@@ -5,5 +5,6 @@ void TfrmCorvanemain::BindDataviewHandlers()
     BindTableListsHandlers();
     BindTableViewHandlers();
     BindGridDisplayHandlers();
+    BindColumnWidthsHandlers();
     BindExportHandlers();
 }

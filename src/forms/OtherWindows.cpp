@@ -11,6 +11,7 @@ void TfrmCorvanemain::CreateOtherWindows()
     CreateBlobEditor();
 
     // column-width window
+    CreateColumnWidthsWindow();
 
     // table-schema window
 }

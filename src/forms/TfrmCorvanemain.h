@@ -252,6 +252,13 @@ public:
     // --- schema listings and the table-schema window (dataview/) --------------------
 
     // --- column widths and the column-width window (dataview/) ----------------------
+    class TfrmColumnWidths *frmColumnWidths = nullptr;
+    void mnuColumnWidthsSaveClick();
+    void mnuColumnWidthsReuseMatchClick();
+    void mnuColumnWidthsReuseAnyClick();
+    void mnuColumnsAdjustNumClick();
+    void BindColumnWidthsHandlers();
+    void CreateColumnWidthsWindow();
 
     // --- client-dataset export and the text import/export items (dataview/) ---------
     FileDialogOptions dlgCdsExport;
