@@ -1,5 +1,4 @@
 #include "forms/TfrmCorvanemain.h"
 
 void TfrmCorvanemain::BindEditorsHandlers() {}
-void TfrmCorvanemain::ShowMemoEditor() {}
 void TfrmCorvanemain::ShowBlobEditor() {}

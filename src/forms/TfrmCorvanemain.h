@@ -260,6 +260,8 @@ public:
     // --- picture panel (editors/) ------------------------------------------------------
 
     // --- memo editor (editors/) --------------------------------------------------------
+    class TfrmMemo *frmMemo = nullptr;   // created once at start, owned by this window
+    void CreateMemoEditor();
 
     // --- BLOB editor (editors/) --------------------------------------------------------
 
