@@ -57,7 +57,8 @@ TEST_F(MemoEditor, RtfOpensFormattedAndOkKeepsTheFormats)
     EXPECT_FALSE(memo().pnlIndentBullet->isHidden());
     EXPECT_EQ(editorText(), "Hello bold");
     EXPECT_EQ(memo().btnStdText->toolTip(),
-              "Changes all current text into non-formatted standard font setting (Verdana, Size 10)");
+              "Changes all current text into non-formatted standard font setting ("
+              "Verdana, Size 10)");
     EXPECT_GE(formatAt(6).fontWeight(), QFont::Bold);
 
     memo().btnOK->click();
@@ -246,6 +247,18 @@ TEST_F(MemoEditor, Utf8FileWithBomKeepsItsBomWhenWrittenBack)
     memo().RichEdit1->setPlainText(QString::fromUtf8("Grüße!"));
     memo().btnOK->click();
     EXPECT_EQ(body()->AsBytes(), bom + QString::fromUtf8("Grüße!").toUtf8());
+}
+
+TEST_F(MemoEditor, Utf16FileKeepsItsEncodingWhenWrittenBack)
+{
+    startWith(QStringLiteral("x"));
+    show();
+    const QByteArray bytes = EncodeText("line\r\nzwei", TextEncoding::Utf16BE);
+    dialogs.files.push_back(writeFile("wide.txt", bytes));
+    memo().btnImport->click();
+    EXPECT_EQ(editorText(), "line\nzwei");
+    memo().btnOK->click();
+    EXPECT_EQ(body()->AsBytes(), bytes);
 }
 
 TEST_F(MemoEditor, ExportInRtfModeWritesTrimmedRtfAndLineBreak)

@@ -15,7 +15,8 @@ class MemoFormatting : public MemoWindow
 protected:
     void startRtf(const QString &text = QStringLiteral("alpha beta"))
     {
-        startWith(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 %1}").arg(text));
+        startWith(
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 %1}").arg(text));
         show();
         ASSERT_FALSE(memo().PlainText());
     }
