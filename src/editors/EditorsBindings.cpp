@@ -4,4 +4,3 @@ void TfrmCorvanemain::BindEditorsHandlers()
 {
     BindPicturePanelHandlers();
 }
-void TfrmCorvanemain::ShowMemoEditor() {}

@@ -6,6 +6,7 @@
 void TfrmCorvanemain::CreateOtherWindows()
 {
     // memo editor
+    CreateMemoEditor();
 
     // BLOB editor
     CreateBlobEditor();

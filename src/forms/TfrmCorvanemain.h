@@ -294,6 +294,8 @@ public:
     bool EnterPictureEditMode(TMsgDlgBtn defaultButton);
 
     // --- memo editor (editors/) --------------------------------------------------------
+    class TfrmMemo *frmMemo = nullptr;   // created once at start, owned by this window
+    void CreateMemoEditor();
 
     // --- BLOB editor (editors/) --------------------------------------------------------
     class TfrmBlob *frmBlob = nullptr;   // the one BLOB editor of the run
