@@ -5,4 +5,5 @@ void TfrmCorvanemain::BindDataviewHandlers()
     BindTableListsHandlers();
     BindTableViewHandlers();
     BindGridDisplayHandlers();
+    BindSchemaListingsHandlers();
 }
