@@ -81,7 +81,8 @@ void TfrmTableSchema::CreateComponents()
     // Key preview: the window's handler sees the keys of its controls first.
     Memo1->installEventFilter(this);
     btnClose->installEventFilter(this);
-    connect(btnClose, &QPushButton::clicked, this, [this] { Guarded([this] { btnCloseClick(); }); });
+    connect(btnClose, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnCloseClick(); }); });
 }
 
 int TfrmTableSchema::ShowModal() { return exec(); }
