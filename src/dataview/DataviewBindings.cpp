@@ -5,6 +5,7 @@ void TfrmCorvanemain::BindDataviewHandlers()
     BindTableListsHandlers();
     BindTableViewHandlers();
     BindGridDisplayHandlers();
+    BindSchemaListingsHandlers();
     BindColumnWidthsHandlers();
     BindExportHandlers();
 }

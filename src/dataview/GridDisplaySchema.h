@@ -6,7 +6,6 @@
 // every tab as two blanks.
 QString SchemaWindowText(const QString &sql);
 
-// Shows the table-schema window modally with the text, one line per line
-// break. The window itself comes with the schema listings; until then this is
-// where the grid's double-click hands the text over.
+// Shows the main window's table-schema window modally with the text, one line
+// per line break.
 void ShowTableSchemaText(const QString &text);

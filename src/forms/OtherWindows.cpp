@@ -2,6 +2,7 @@
 // the memo editor, the BLOB editor, the column-width window, the table-schema
 // window. Each keeps its state between showings.
 #include "forms/TfrmCorvanemain.h"
+#include "forms/TfrmTableSchema.h"
 
 void TfrmCorvanemain::CreateOtherWindows()
 {
@@ -15,4 +16,5 @@ void TfrmCorvanemain::CreateOtherWindows()
     CreateColumnWidthsWindow();
 
     // table-schema window
+    frmTableSchema = new TfrmTableSchema(this);
 }

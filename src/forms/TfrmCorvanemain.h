@@ -250,6 +250,12 @@ public:
     void ShowBlobEditor();
 
     // --- schema listings and the table-schema window (dataview/) --------------------
+    class TfrmTableSchema *frmTableSchema = nullptr;
+    void mnuTableDefinitionsClick();
+    void mnuViewDefsClick();
+    void mnuIndexDefsClick();
+    void mnuTableSchemaClick();
+    void BindSchemaListingsHandlers();
 
     // --- column widths and the column-width window (dataview/) ----------------------
     class TfrmColumnWidths *frmColumnWidths = nullptr;
