@@ -1,3 +1,4 @@
+#include "support/TextBytes.h"
 #include "support/MainWindowFixture.h"
 
 #include "platform/db/DBGrid.h"
@@ -14,16 +15,6 @@
 namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
-
-QByteArray Utf16(const QString &text, bool bigEndian)
-{
-    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-    for (QChar c : text) {
-        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
-        bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
-    }
-    return bytes;
-}
 
 struct MenuStates
 {
@@ -189,8 +180,8 @@ TEST_F(SqlMenu, LoadReadsEachEncodingAndReplacesTheWholeText)
         QByteArray bytes;
         QString text;
     } cases[] = {
-        {"le.sql", Utf16("SELECT 'ä';\nSELECT 2;\n", false), "SELECT 'ä';\r\nSELECT 2;\r\n"},
-        {"be.txt", Utf16("a\r\nb €", true), "a\r\nb €"},
+        {"le.sql", Utf16WithBom("SELECT 'ä';\nSELECT 2;\n", false), "SELECT 'ä';\r\nSELECT 2;\r\n"},
+        {"be.txt", Utf16WithBom("a\r\nb €", true), "a\r\nb €"},
         {"bom.sql", Bom + "x\ry\r\n", "x\r\ny\r\n"},
         {"ansi.sql", "caf\xE9\n", "café\r\n"},
         {"utf8.sql", "caf\xC3\xA9", "café"},   // no mark, but valid UTF-8

@@ -1,3 +1,4 @@
+#include "support/TextBytes.h"
 #include "support/MainWindowFixture.h"
 
 #include "platform/inifile/IniFile.h"
@@ -15,16 +16,6 @@ const QByteArray Bom("\xEF\xBB\xBF");
 QString TabFile(int index)
 {
     return "prog/SQLtabs/" + SQLTabFileName("SQLite-Corvanedb", index);
-}
-
-QByteArray Utf16(const QString &text, bool bigEndian)
-{
-    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-    for (QChar c : text) {
-        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
-        bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
-    }
-    return bytes;
 }
 
 TMemo *Memo(TfrmCorvanemain &w, int index)
@@ -67,8 +58,8 @@ TEST_F(SqlTabFiles, ReadsEachEncodingAndWritesUtf8WithBomAndCrLf)
         QByteArray bytes; // on disk before the start
         QString text;     // in the memo, and written back after the mark
     } cases[] = {
-        {0, Utf16("SELECT 'ä';\nSELECT 2;\n", false), "SELECT 'ä';\r\nSELECT 2;\r\n"},
-        {1, Utf16("a\r\nb €", true), "a\r\nb €"},
+        {0, Utf16WithBom("SELECT 'ä';\nSELECT 2;\n", false), "SELECT 'ä';\r\nSELECT 2;\r\n"},
+        {1, Utf16WithBom("a\r\nb €", true), "a\r\nb €"},
         {2, Bom + "x\ry\r\n", "x\r\ny\r\n"},
         {3, "caf\xC3\xA9", "café"},                // no mark, valid UTF-8
         {4, "caf\xE9\n", "café\r\n"},              // no mark, not UTF-8: Windows-1252
@@ -105,7 +96,7 @@ TEST_F(SqlTabFiles, AFolderWhereTabFileThreeBelongsStopsTheWritingWithOneBoxAndT
     ASSERT_TRUE(QDir().mkpath(folder.file(TabFile(2))));
     // Older files in another encoding: re-written ones would change bytes.
     for (int i = 3; i < 9; ++i)
-        folder.write(TabFile(i), Utf16(QString("old %1").arg(i), false));
+        folder.write(TabFile(i), Utf16WithBom(QString("old %1").arg(i), false));
     Start();
     typeSql(0, "one");
     typeSql(1, "two");
@@ -123,7 +114,7 @@ TEST_F(SqlTabFiles, AFolderWhereTabFileThreeBelongsStopsTheWritingWithOneBoxAndT
     EXPECT_EQ(folder.read(TabFile(0)), Bom + "one");
     EXPECT_EQ(folder.read(TabFile(1)), Bom + "two");
     for (int i = 3; i < 9; ++i)
-        EXPECT_EQ(folder.read(TabFile(i)), Utf16(QString("old %1").arg(i), false)) << i;
+        EXPECT_EQ(folder.read(TabFile(i)), Utf16WithBom(QString("old %1").arg(i), false)) << i;
     // No half-written file is left beside them.
     EXPECT_EQ(QDir(folder.file("prog/SQLtabs")).entryList(QDir::Files | QDir::Hidden).size(), 8);
 
