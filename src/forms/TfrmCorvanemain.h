@@ -32,6 +32,11 @@ class TLiteTable;
 class TMemo;
 class TSplitter;
 class TStatusBar;
+class TPictureView;
+class TfrmBlob;
+class TfrmColumnWidths;
+class TfrmMemo;
+class TfrmTableSchema;
 
 // The main window. Its components carry the names the whole program uses;
 // its handlers live in the folder of the subsystem that owns them
@@ -250,7 +255,7 @@ public:
     void ShowBlobEditor();
 
     // --- schema listings and the table-schema window (dataview/) --------------------
-    class TfrmTableSchema *frmTableSchema = nullptr;
+    TfrmTableSchema *frmTableSchema = nullptr;
     void mnuTableDefinitionsClick();
     void mnuViewDefsClick();
     void mnuIndexDefsClick();
@@ -258,7 +263,7 @@ public:
     void BindSchemaListingsHandlers();
 
     // --- column widths and the column-width window (dataview/) ----------------------
-    class TfrmColumnWidths *frmColumnWidths = nullptr;
+    TfrmColumnWidths *frmColumnWidths = nullptr;
     void mnuColumnWidthsSaveClick();
     void mnuColumnWidthsReuseMatchClick();
     void mnuColumnWidthsReuseAnyClick();
@@ -284,7 +289,7 @@ public:
     void BindShellMiscHandlers();
 
     // --- picture panel (editors/) ------------------------------------------------------
-    class TPictureView *Image1Picture = nullptr;   // the picture shown in Image1
+    TPictureView *Image1Picture = nullptr;   // the picture shown in Image1
     FileDialogOptions odGraphic, sdGraphic;
     void BindPicturePanelHandlers();
     void btnPictImportClick();
@@ -300,11 +305,11 @@ public:
     bool EnterPictureEditMode(TMsgDlgBtn defaultButton);
 
     // --- memo editor (editors/) --------------------------------------------------------
-    class TfrmMemo *frmMemo = nullptr;   // created once at start, owned by this window
+    TfrmMemo *frmMemo = nullptr;   // created once at start, owned by this window
     void CreateMemoEditor();
 
     // --- BLOB editor (editors/) --------------------------------------------------------
-    class TfrmBlob *frmBlob = nullptr;   // the one BLOB editor of the run
+    TfrmBlob *frmBlob = nullptr;   // the one BLOB editor of the run
     void CreateBlobEditor();
 
     // For tests and the program block: whether FormCreate stopped at a failed open.
