@@ -1,3 +1,4 @@
+#include "support/PictureBytes.h"
 #include "platform/ui/Clipboard.h"
 #include "workbench/SqlPopupMenu.h"
 #include "workbench/TextInserter.h"
@@ -38,17 +39,6 @@ void PlaceCaret(QPlainTextEdit &edit, int position, int length = 0)
     cursor.setPosition(position);
     cursor.setPosition(position + length, QTextCursor::KeepAnchor);
     edit.setTextCursor(cursor);
-}
-
-QByteArray PngBytes()
-{
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 } // namespace
@@ -103,7 +93,7 @@ TEST(InsertSQLTextOnTheSystemClipboard, PutsGraphicsBackWithoutText)
     EXPECT_EQ(qvariant_cast<QImage>(afterBitmap->imageData()), image);
     EXPECT_FALSE(afterBitmap->hasText());
 
-    const QByteArray png = PngBytes();
+    const QByteArray png = PictureBytes("PNG");
     auto *picture = new QMimeData;
     picture->setData("image/png", png);
     QGuiApplication::clipboard()->setMimeData(picture);
@@ -125,7 +115,7 @@ TEST(InsertSQLTextOnTheSystemClipboard, TextBesideAPictureComesBackAlone)
 
     auto *both = new QMimeData;
     both->setText("former");
-    both->setData("image/png", PngBytes());
+    both->setData("image/png", PictureBytes("PNG"));
     QGuiApplication::clipboard()->setMimeData(both);
     InsertSQLText("x", clipboard, &target, saved);
     const QMimeData *after = QGuiApplication::clipboard()->mimeData();
@@ -142,7 +132,7 @@ TEST(SQLPopupMenuOnTheSystemClipboard, FollowsTheSelectionAndTheClipboard)
 
     PlaceCaret(edit, 7);
     auto *picture = new QMimeData;
-    picture->setData("image/png", PngBytes());
+    picture->setData("image/png", PictureBytes("PNG"));
     QGuiApplication::clipboard()->setMimeData(picture);
     SQLPopupItemStates states = PopMnuSQLPopupStates(&target, clipboard.HasText());
     EXPECT_FALSE(states.copyEnabled);

@@ -1,3 +1,4 @@
+#include "support/PictureBytes.h"
 #include "platform/ui/Clipboard.h"
 
 #include <QBuffer>
@@ -11,17 +12,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray PngBytes()
-{
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 void Put(QMimeData *data)
 {
@@ -64,7 +54,7 @@ TEST(QtClipboardService, MapsMimeDataToTheFourKinds)
         {"enhanced metafile", [] { return WithFormat("image/x-emf", "EMF"); }, false, false, true,
          false},
         {"metafile", [] { return WithFormat("image/x-wmf", "WMF"); }, false, false, true, false},
-        {"png", [] { return WithFormat("image/png", PngBytes()); }, false, false, false, true},
+        {"png", [] { return WithFormat("image/png", PictureBytes("PNG")); }, false, false, false, true},
         {"unreadable image type", [] { return WithFormat("image/x-nothing", "?"); }, false, false,
          false, false},
         {"file list", [] { return WithFormat("text/uri-list", "file:///x"); }, false, false, false,
@@ -97,7 +87,7 @@ TEST(QtClipboardService, GraphicsGoOutAndComeBackUnchanged)
     EXPECT_FALSE(clipboard.HasText());
     EXPECT_EQ(qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()), image);
 
-    const QByteArray png = PngBytes();
+    const QByteArray png = PictureBytes("PNG");
     auto *picture = WithFormat("image/png", png);
     picture->setData("image/x-emf", "EMF");
     Put(picture);
@@ -128,7 +118,7 @@ TEST(QtClipboardService, CopyingAnAbsentGraphicFails)
 TEST(QtClipboardService, WritingTextReplacesEverythingElse)
 {
     QtClipboardService clipboard;
-    auto *data = WithFormat("image/png", PngBytes());
+    auto *data = WithFormat("image/png", PictureBytes("PNG"));
     data->setHtml("<b>x</b>");
     Put(data);
     clipboard.WriteText("plain");
