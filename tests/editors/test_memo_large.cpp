@@ -3,7 +3,7 @@
 // takes about four times as long, never sixteen.
 #include "test_memo_support.h"
 
-#include "editors/MemoText.h"
+#include "support/RtfSamples.h"
 
 #include <QElapsedTimer>
 #include <QTextBlock>
@@ -13,31 +13,6 @@
 #include <functional>
 
 namespace {
-
-QString Paragraphs(int count, const QString &properties)
-{
-    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\pard") + properties +
-                  QLatin1Char(' ');
-    for (int i = 0; i < count; ++i)
-        rtf += QStringLiteral("line %1\\par\r\n").arg(i);
-    return rtf + QLatin1Char('}');
-}
-
-QString Runs(int count)
-{
-    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\pard ");
-    for (int i = 0; i < count; ++i)
-        rtf += (i % 2) ? QStringLiteral("\\b x\\b0 ") : QStringLiteral("y ");
-    return rtf + QLatin1Char('}');
-}
-
-QString TabStops(int count)
-{
-    QString tabs;
-    for (int i = 1; i <= count; ++i)
-        tabs += QStringLiteral("\\tx%1").arg(i * 20);
-    return tabs;
-}
 
 struct Timing
 {
@@ -89,11 +64,10 @@ TEST_F(MemoLargeContent, OpeningAndWritingBackScaleLinearly)
         const char *name;
         std::function<QString(int)> rtf;
     } cases[] = {
-        {"formatting runs in one paragraph", Runs},
-        {"paragraphs", [](int n) { return Paragraphs(n, QString()); }},
-        {"bulleted paragraphs",
-         [](int n) { return Paragraphs(n, "{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}"); }},
-        {"paragraphs with tab stops", [](int n) { return Paragraphs(n, TabStops(n / 10)); }},
+        {"formatting runs in one paragraph", RtfRuns},
+        {"paragraphs", [](int n) { return RtfParagraphs(n); }},
+        {"bulleted paragraphs", [](int n) { return RtfParagraphs(n, RtfBullet); }},
+        {"paragraphs with tab stops", [](int n) { return RtfParagraphs(n, RtfTabStops(n / 10)); }},
     };
     const int n = 2000;
     startWith(QStringLiteral("x"));
@@ -119,7 +93,7 @@ TEST_F(MemoLargeContent, ParagraphToolsOnTheWholeTextScaleLinearly)
     const int n = 2000;
     startWith(QStringLiteral("x"));
     const Timing t = TimeAtNAnd4N(n, [&](int size) {
-        store(Paragraphs(size, QString()));
+        store(RtfParagraphs(size));
         show();
         memo().RichEdit1->selectAll();
         const double seconds = Seconds([&] {

@@ -9,8 +9,8 @@ namespace {
 
 using MemoRoundTrip = MemoWindow;
 
-// A memo that came in behind a byte-order mark leaves as the same text, and
-// the file it leaves as reads back to that text.
+// A memo stored behind a byte-order mark exports as its own text in its own
+// encoding: the file, imported again, stores the same bytes.
 TEST_F(MemoRoundTrip, TextBehindAByteOrderMarkExportsAsTheSameText)
 {
     const QString text = QString::fromUtf8("Grüße, ζωή\r\nline two");

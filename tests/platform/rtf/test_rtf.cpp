@@ -1,4 +1,5 @@
 #include "platform/rtf/Rtf.h"
+#include "support/RtfSamples.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -201,6 +202,20 @@ TEST(Rtf, EmptyDocumentRoundTrips)
     EXPECT_TRUE(back.isEmpty());
 }
 
+// Reading replaces the content as one load, not as edits: there is nothing
+// to undo afterwards, and undo still works for what comes next.
+TEST(Rtf, ReadingLeavesNothingToUndo)
+{
+    QTextDocument doc;
+    QTextCursor(&doc).insertText("typed");
+    ASSERT_TRUE(doc.isUndoAvailable());
+    ASSERT_TRUE(ReadRtf("{\\rtf1 one\\par {\\b two}}", doc));
+    EXPECT_FALSE(doc.isUndoAvailable());
+    EXPECT_EQ(doc.toPlainText(), "one\ntwo");
+    QTextCursor(&doc).insertText("x");
+    EXPECT_TRUE(doc.isUndoAvailable());
+}
+
 // Braces of the text are written as hex escapes, so the document's own
 // braces always balance: the memo editor recognises RTF by counting every
 // brace character, escaped ones included.
@@ -219,35 +234,6 @@ TEST(Rtf, BracesOfTheTextKeepTheDocumentBalanced)
     }
 }
 
-// An RTF paragraph keeps the paragraph properties of the one before it until
-// \pard; the writer relies on that instead of repeating them.
-QString RtfWithParagraphs(int paragraphs, const QString &properties)
-{
-    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard") + properties +
-                  QLatin1Char(' ');
-    for (int i = 0; i < paragraphs; ++i)
-        rtf += QStringLiteral("line %1\\par\r\n").arg(i);
-    return rtf + QLatin1Char('}');
-}
-
-const QString Bulleted = QStringLiteral("{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}");
-
-QString TabStops(int count)
-{
-    QString s;
-    for (int i = 1; i <= count; ++i)
-        s += QStringLiteral("\\tx%1").arg(i * 20);
-    return s;
-}
-
-QString RtfWithRuns(int runs)
-{
-    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard ");
-    for (int i = 0; i < runs; ++i)
-        rtf += (i % 2) ? QStringLiteral("\\b x\\b0 ") : QStringLiteral("y ");
-    return rtf + QLatin1Char('}');
-}
-
 // A paragraph keeps its first 32 tab stops; further ones are dropped.
 TEST(Rtf, AParagraphKeepsAtMost32TabStops)
 {
@@ -257,7 +243,7 @@ TEST(Rtf, AParagraphKeepsAtMost32TabStops)
     } cases[] = {{0, 0}, {7, 7}, {32, 32}, {33, 32}, {2000, 32}};
     for (const auto &c : cases) {
         QTextDocument doc;
-        ASSERT_TRUE(ReadRtf(RtfWithParagraphs(3, TabStops(c.given)), doc));
+        ASSERT_TRUE(ReadRtf(RtfParagraphs(3, RtfTabStops(c.given)), doc));
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
             const QList<QTextOption::Tab> tabs = b.blockFormat().tabPositions();
             ASSERT_EQ(tabs.size(), c.kept) << c.given;
@@ -271,7 +257,8 @@ TEST(Rtf, AParagraphKeepsAtMost32TabStops)
 
 // What the writer produces grows with the document, never with the product
 // of its paragraphs and their properties, and reads back to the same
-// paragraph formats.
+// paragraph formats. An RTF paragraph keeps the properties of the one before
+// it until \pard, so they need not be repeated.
 TEST(Rtf, WrittenSizeGrowsLinearlyWithTheDocument)
 {
     struct Case
@@ -281,10 +268,10 @@ TEST(Rtf, WrittenSizeGrowsLinearlyWithTheDocument)
         int tabStops; // of every paragraph; -1: not checked
         bool bullets;
     } cases[] = {
-        {"runs", RtfWithRuns, -1, false},
-        {"paragraphs", [](int n) { return RtfWithParagraphs(n, QString()); }, 0, false},
-        {"bullets", [](int n) { return RtfWithParagraphs(n, Bulleted); }, 0, true},
-        {"tab stops", [](int n) { return RtfWithParagraphs(n, TabStops(n)); }, 32, false},
+        {"runs", RtfRuns, -1, false},
+        {"paragraphs", [](int n) { return RtfParagraphs(n); }, 0, false},
+        {"bullets", [](int n) { return RtfParagraphs(n, RtfBullet); }, 0, true},
+        {"tab stops", [](int n) { return RtfParagraphs(n, RtfTabStops(n)); }, 32, false},
     };
     const int n = 150;
     for (const Case &c : cases) {
