@@ -64,6 +64,7 @@ bool PackOrReport(const QString &folder, const BackupNames &names)
 
 void TfrmCorvanemain::mnuDatabaseBackupClick()
 {
+    PostGridEdit();
     const QString folder = ProgramInfo.BackupFolder;
     if (!QFileInfo(folder).isDir()) {
         const int answer = Dialogs().MessageDlg(
