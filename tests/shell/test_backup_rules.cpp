@@ -3,6 +3,7 @@
 #include "shell/BackupRules.h"
 #include "support/TestFolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <csignal>
@@ -163,7 +164,7 @@ TEST(CopyDatabaseKeepingTime, RefusesToOverwriteAndLeavesNoPartOfAFailedCopy)
         const FileSizeLimit fullDisk(64 * 1024);
         EXPECT_FALSE(CopyFailure(connection, folder.file("full.db3")).isEmpty());
     }
-    EXPECT_FALSE(folder.exists("full.db3"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"copy.db3", "db.sqlite"}));
 
     TLiteConnection missing;
     missing.SetDatabase(folder.file("absent.sqlite"));
