@@ -63,6 +63,8 @@ void TfrmCorvanemain::mnuSQLsaveClick()
 
 void TfrmCorvanemain::mnuSQLdisconnectClick()
 {
+    if (GridDataSet() == LiteQuery1)
+        PostGridEdit();
     try {
         LiteQuery1->Close();
     } catch (const std::exception &) {
