@@ -79,6 +79,16 @@ void TfrmCorvanemain::OnToggleTriggered(QAction *action, void (TfrmCorvanemain::
     });
 }
 
+void TfrmCorvanemain::setVisible(bool visible)
+{
+    // Given before the native window exists, the stored position is the frame's
+    // under X11 too; given later, the window manager would put the client area
+    // there and the window would creep by its title bar at every start.
+    if (visible && !m_shown && !isVisible())
+        Run([this] { FormShowBounds(); });
+    QMainWindow::setVisible(visible);
+}
+
 void TfrmCorvanemain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

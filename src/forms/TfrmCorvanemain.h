@@ -150,6 +150,9 @@ public:
     // --- shell: start-up, keys, close (shell/) -------------------------------------
     void FormCreate();
     void FormShow();
+    // The show handler's first step, the window's stored bounds; run as the
+    // window is about to appear, before its native window exists.
+    void FormShowBounds();
     void LiteConnection1AfterConnect();
     void FormCloseQuery(bool &canClose);
     void FormClose();
@@ -320,6 +323,7 @@ public:
     bool OpenFailed() const { return m_openFailed; }
 
 protected:
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -40,10 +40,11 @@ void TfrmCorvanemain::FormCloseQuery(bool &canClose)
 void TfrmCorvanemain::FormClose()
 {
     SaveSQLTabFiles();
-    // What the show handler restores: move() places the frame, resize() sets
-    // the size inside it. A maximized window stores only that it is.
-    SaveRegistrySettings(MainSettings, isMaximized(), pos().y(), pos().x(), width(), height(),
-                         PanelTop->height(), DBGrid1->font().family(),
+    // The outer rectangle, as the show handler restores it. A maximized window
+    // stores only that it is.
+    const QRect frame = frameGeometry();
+    SaveRegistrySettings(MainSettings, isMaximized(), frame.y(), frame.x(), frame.width(),
+                         frame.height(), PanelTop->height(), DBGrid1->font().family(),
                          mnuColumnWidthsReuseMatch->isChecked(), pnlPicturePanel->width());
     SaveIniSettings(ProgramInfo.IniFilePath, MainSettings, LiteConnection1->Connected(),
                     LiteConnection1->Database(), pgctrlSQL->currentIndex(),

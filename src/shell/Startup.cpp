@@ -11,8 +11,10 @@
 #include "platform/text/TextOps.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Splitter.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/StartupRules.h"
 #include "shell/StatusBarLayout.h"
+#include "shell/WindowBounds.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -105,27 +107,31 @@ void TfrmCorvanemain::FormCreate()
     Splitter4->hide();
 }
 
+void TfrmCorvanemain::FormShowBounds()
+{
+    const bool placed = MainSettings.MainFormTop > 0 || MainSettings.MainFormLeft > 0;
+    const bool sized = MainSettings.MainFormWidth > 0 || MainSettings.MainFormHeight > 0;
+    if (!placed && !sized)
+        return;
+    const QRect designed = frameGeometry();
+    const WindowBounds b = BoundsOnScreens(
+        StoredWindowBounds(MainSettings, {designed.x(), designed.y(), designed.width(),
+                                          designed.height()}),
+        AvailableScreenAreas());
+    // Without a stored position the window manager places the window.
+    PlaceWindowFrame(*this, QRect(b.Left, b.Top, b.Width, b.Height), placed);
+}
+
 void TfrmCorvanemain::FormShow()
 {
-    if (MainSettings.MainFormTop > 0 || MainSettings.MainFormLeft > 0) {
-        QRect g = geometry();
-        if (MainSettings.MainFormTop > 0)
-            g.moveTop(MainSettings.MainFormTop);
-        if (MainSettings.MainFormLeft > 0)
-            g.moveLeft(MainSettings.MainFormLeft);
-        move(g.topLeft());
-    }
-    if (MainSettings.MainFormHeight > 0)
-        resize(width(), MainSettings.MainFormHeight);
-    if (MainSettings.MainFormWidth > 0)
-        resize(MainSettings.MainFormWidth, height());
+    // The window's bounds came first, in FormShowBounds.
     if (MainSettings.PanelTopHeight > 0) {
         QList<int> sizes = Splitter1->sizes();
         const int total = sizes.value(0) + sizes.value(1);
         Splitter1->setSizes({MainSettings.PanelTopHeight, qMax(1, total - MainSettings.PanelTopHeight)});
     }
     if (MainSettings.MainFormMaximized == 1)
-        setWindowState(windowState() | Qt::WindowMaximized);
+        MaximizeWhenPlaced(*this);
 
     LoadSQLTabFiles();
     DBNavigator1->SetDataSource(DataSource1);

@@ -1,5 +1,6 @@
 #include "test_column_widths_support.h"
 
+#include "platform/db/LiteConnection.h"
 #include "platform/db/LiteQuery.h"
 
 #include <QAction>
@@ -144,9 +145,9 @@ TEST_F(ColumnWidthMenu, ANewResultOfTheSavedCountGetsTheSavedWidths)
     runSql(ColumnsQuery(3));
     const QList<int> after = GridWidths(*w.DBGrid1);
     ASSERT_EQ(after.size(), 3);
-    EXPECT_NEAR(after[0], 150, 4);
+    EXPECT_EQ(after[0], 150);
     EXPECT_EQ(after[1], defaults[1]);
-    EXPECT_NEAR(after[2], 90, 4);
+    EXPECT_EQ(after[2], 90);
 }
 
 TEST_F(ColumnWidthMenu, TwoSavedAfterFiveKeepTheOlderSlotsForAnyCount)
@@ -185,4 +186,42 @@ TEST_F(ColumnWidthMenu, AfterARestartTheAnyItemIsOffAndTheMatchingItemAsLeft)
     click("mnuColumnWidthsReuseMatch");
     ASSERT_TRUE(Close());
     EXPECT_TRUE(Start().mnuColumnWidthsReuseMatch->isChecked());
+}
+
+// The grid keeps a width it was given to the pixel: through the binding of a new
+// result and through a refresh, with either reuse item.
+TEST_F(ColumnWidthMenu, SavedWidthsComeBackToThePixelAfterARunAndARefresh)
+{
+    for (const char *reuseItem : {"mnuColumnWidthsReuseMatch", "mnuColumnWidthsReuseAny"}) {
+        SCOPED_TRACE(reuseItem);
+        TfrmCorvanemain &w = Start();
+        w.LiteConnection1->ExecSQL("DROP TABLE IF EXISTS m; CREATE TABLE m(a INTEGER, b TEXT,"
+                                   " c REAL); INSERT INTO m VALUES (1, 'x', 2.5);");
+        const QString sql = QStringLiteral("SELECT a, b, c FROM m");
+        runSql(sql);
+        ASSERT_EQ(w.DBGrid1->ColumnCount(), 3);
+        const int own = w.DBGrid1->ColumnWidth(1);
+        // Neither width is a whole number of characters of the grid's font, in
+        // average widths or in digits: rounding to characters would change both.
+        const QFontMetrics metrics(w.DBGrid1->font());
+        for (int pixels : {120, 80}) {
+            ASSERT_NE((pixels - 4) % metrics.averageCharWidth(), 0) << pixels;
+            ASSERT_NE((pixels - 5) % metrics.horizontalAdvance(QLatin1Char('0')), 0) << pixels;
+        }
+        w.MainSettings.SavedColWidths = {120, 0, 80};
+        w.MainSettings.SavedColCount = 3;
+        click(reuseItem);
+        SetGridWidths(*w.DBGrid1, {50, own, 50});
+
+        runSql(sql);
+        EXPECT_EQ(GridWidths(*w.DBGrid1), QList<int>({120, own, 80}));
+
+        w.LiteConnection1->ExecSQL("INSERT INTO m VALUES (2, 'y', 3.5);");
+        int key = Qt::Key_F5;
+        w.FormKeyDown(key, Qt::NoModifier);
+        ASSERT_EQ(w.GridDataSet()->RecordCount(), 2) << "F5 read the rows again";
+        EXPECT_EQ(GridWidths(*w.DBGrid1), QList<int>({120, own, 80}));
+        // The close writes the database name for the next start.
+        ASSERT_TRUE(Close());
+    }
 }

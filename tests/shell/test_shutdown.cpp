@@ -181,12 +181,13 @@ TEST_F(ShutDown, ExitLeavesTheLoopWithoutAskingOrSavingAnything)
 TEST_F(ShutDown, TheNextStartRestoresTheClosedWindowsPlaceAndSize)
 {
     TfrmCorvanemain &first = Start();
+    // Wholly on the 800-pixel test screen, or the start would pull it back onto it.
     first.move(70, 40);
-    first.resize(830, 560);
+    first.resize(700, 560);
     QApplication::processEvents();
     ASSERT_TRUE(Close());
 
     TfrmCorvanemain &second = Start();
     EXPECT_EQ(second.pos(), QPoint(70, 40));
-    EXPECT_EQ(second.size(), QSize(830, 560));
+    EXPECT_EQ(second.size(), QSize(700, 560));
 }

@@ -137,7 +137,7 @@ TEST_F(Startup, SavedSettingsShapeTheWindowAndTheMenus)
         r.WriteInteger("MainFormTop", 40);
         r.WriteInteger("MainFormLeft", -300);    // on a monitor left of the main one: not applied
         r.WriteInteger("MainFormHeight", 610);
-        r.WriteInteger("MainFormWidth", 900);
+        r.WriteInteger("MainFormWidth", 700);
         r.WriteString("DBGridFont", "DejaVu Serif");
         r.WriteInteger("DBGridFontSize", 9);
         r.WriteInteger("TitleFontBold", 1);
@@ -148,8 +148,8 @@ TEST_F(Startup, SavedSettingsShapeTheWindowAndTheMenus)
     EXPECT_FALSE(w.btnExecSQL->isEnabled());
     EXPECT_FALSE(w.btnSQLWordWrap->isEnabled());
     EXPECT_TRUE(w.lbSQLLineNumber->isHidden());
-    EXPECT_EQ(w.height(), 610);
-    EXPECT_EQ(w.width(), 900);
+    // The stored size is the window's outer size.
+    EXPECT_EQ(w.frameGeometry().size(), QSize(700, 610));
     EXPECT_EQ(w.DBGrid1->font().family(), "DejaVu Serif");
     EXPECT_TRUE(w.mnuFontTahoma->isChecked());
     EXPECT_EQ(w.DBGrid1->font().pointSize(), 8);

@@ -6,6 +6,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/HandlerGuard.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaProperty>
@@ -52,9 +53,12 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel
                 if (m_applyingWidths)
                     return;
                 TDataSet *dataSet = DataSet();
-                if (dataSet && dataSet->Active() && column < dataSet->FieldCount())
-                    dataSet->Field(column)->SetDisplayWidth(
-                        std::max(1, int(std::lround(double(size - 4) / AverageCharWidth()))));
+                if (!dataSet || !dataSet->Active() || column >= dataSet->FieldCount())
+                    return;
+                TField *field = dataSet->Field(column);
+                field->SetDisplayPixelWidth(size);
+                field->SetDisplayWidth(
+                    std::max(1, int(std::lround((size - CellOverhead()) / DigitWidth()))));
             });
 }
 
@@ -65,9 +69,31 @@ TDataSet *TDBGrid::DataSet() const
     return m_dataSource ? m_dataSource->DataSet() : nullptr;
 }
 
-int TDBGrid::AverageCharWidth() const
+// Column widths count in widths of the digit "0": a column of N characters
+// shows N digits whole, which the average character width would not.
+qreal TDBGrid::DigitWidth() const
 {
-    return std::max(1, fontMetrics().averageCharWidth());
+    return std::max<qreal>(1,
+                           QFontMetricsF(font(), viewport()).horizontalAdvance(QLatin1Char('0')));
+}
+
+int TDBGrid::CellOverhead() const
+{
+    return CellTextMargin + CellTextMarginOpposite + (showGrid() ? 1 : 0);
+}
+
+int TDBGrid::CharactersWidth(int characters) const
+{
+    const QFontMetricsF metrics(font(), viewport());
+    return int(std::ceil(metrics.horizontalAdvance(QString(characters, QLatin1Char('0'))))) +
+           CellOverhead();
+}
+
+QRect TDBGrid::CellTextRect(const QRect &cell, Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignRight)
+        return cell.adjusted(CellTextMarginOpposite, 2, -CellTextMargin, 0);
+    return cell.adjusted(CellTextMargin, 2, -CellTextMarginOpposite, 0);
 }
 
 void TDBGrid::SetDataSource(TDataSource *dataSource)
@@ -114,13 +140,15 @@ void TDBGrid::ApplyDefaultWidths()
     if (!dataSet || !dataSet->Active())
         return;
     m_applyingWidths = true;
-    const int average = AverageCharWidth();
     const QFontMetrics title(horizontalHeader()->font());
     for (int c = 0; c < dataSet->FieldCount(); ++c) {
         TField *field = dataSet->Field(c);
-        int width = field->DisplayWidth() * average + 4;
-        if (!field->DisplayWidthSet())
-            width = std::max(width, title.horizontalAdvance(field->FieldName()) + 8);
+        int width = field->DisplayPixelWidth();
+        if (width <= 0) {
+            width = CharactersWidth(field->DisplayWidth());
+            if (!field->DisplayWidthSet())
+                width = std::max(width, title.horizontalAdvance(field->FieldName()) + 8);
+        }
         setColumnWidth(c, width);
     }
     m_applyingWidths = false;
@@ -170,6 +198,10 @@ void TDBGrid::changeEvent(QEvent *event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+        // Pixels given under the old font give way to the characters, which scale.
+        if (TDataSet *dataSet = DataSet(); dataSet && dataSet->Active())
+            for (int c = 0; c < dataSet->FieldCount(); ++c)
+                dataSet->Field(c)->SetDisplayPixelWidth(0);
         ApplyDefaultWidths();
     }
 }
@@ -222,7 +254,9 @@ void TDBGrid::PaintCell(QPainter &painter, const QStyleOptionViewItem &option,
     painter.fillRect(rect, background);
     painter.setFont(font());
     painter.setPen(text);
-    painter.drawText(rect.adjusted(3, 2, -1, 0), Qt::AlignLeft | Qt::AlignTop,
+    const Qt::Alignment horizontal =
+        Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+    painter.drawText(CellTextRect(rect, horizontal), horizontal | Qt::AlignTop,
                      index.data(Qt::DisplayRole).toString());
 
     TDataSet *dataSet = DataSet();
@@ -288,7 +322,7 @@ int TDBGrid::ColumnWidth(int column) const
 
 void TDBGrid::SetColumnWidth(int column, int pixels)
 {
-    // The field keeps the width in characters, so it outlasts a rebinding.
+    // The field keeps the width, so it outlasts a rebinding and a refresh.
     setColumnWidth(column, pixels);
 }
 

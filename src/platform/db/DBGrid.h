@@ -16,9 +16,11 @@ class QPainter;
 // The data-aware grid: a virtual QTableView over the data source's dataset
 // (fixed row heights, no widget per cell). One column per field; the current
 // row is the dataset's cursor. After drawing a data cell itself (background,
-// the field's display text at 3 px right and 2 px below the cell's top left)
-// it calls OnDrawDataCell, then OnDrawColumnCell, with the cell's rectangle on
-// the same painter; while a row is drawn its fields read that row's values.
+// the field's display text 2 px below the cell's top and 3 px in from its left,
+// or from its right for a number) it calls OnDrawDataCell, then
+// OnDrawColumnCell, with the cell's rectangle on the same painter; while a row
+// is drawn its fields read that row's values. A column's default width shows
+// the field's display width in digits "0" of the grid's font.
 class TDBGrid : public QTableView
 {
     Q_OBJECT
@@ -42,6 +44,12 @@ public:
     int ColumnWidth(int column) const;  // pixels
     void SetColumnWidth(int column, int pixels);
     QString ColumnFieldName(int column) const;
+
+    // Where a data cell's text goes: 3 pixels in from the side it is aligned to,
+    // 1 from the other, 2 below the top.
+    static constexpr int CellTextMargin = 3;
+    static constexpr int CellTextMarginOpposite = 1;
+    static QRect CellTextRect(const QRect &cell, Qt::Alignment alignment);
 
     QFont TitleFont() const;
     void SetTitleFont(const QFont &font);
@@ -68,7 +76,9 @@ private:
     void PaintCell(QPainter &painter, const QStyleOptionViewItem &option,
                    const QModelIndex &index);
     TDataSet *DataSet() const;
-    int AverageCharWidth() const;
+    qreal DigitWidth() const;
+    int CellOverhead() const;                  // text margins and the grid line
+    int CharactersWidth(int characters) const; // a column's width for N digits
 
     TDataSource *m_dataSource = nullptr;
     DataSetModel *m_model = nullptr;

@@ -15,6 +15,7 @@ class TDataSet;
 class RowStore;
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+enum class TAlignment { taLeftJustify, taRightJustify };
 
 // One column of a dataset. Its value is that of the dataset's active row: the
 // cursor row, the edit buffer while editing or inserting, or the row a grid is
@@ -33,6 +34,11 @@ public:
     int DisplayWidth() const;                    // in characters
     void SetDisplayWidth(int characters) { m_displayWidth = characters; }
     bool DisplayWidthSet() const { return m_displayWidth > 0; }
+    // The pixels a grid column showing the field was given, 0 when none: kept
+    // beside the characters so that a rebinding or a refresh does not round them.
+    int DisplayPixelWidth() const { return m_displayPixelWidth; }
+    void SetDisplayPixelWidth(int pixels) { m_displayPixelWidth = pixels; }
+    TAlignment Alignment() const;                // numbers right, everything else left
     bool ReadOnly() const { return m_readOnly; }  // e.g. an expression column of a query
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
@@ -65,6 +71,7 @@ private:
     TFieldType m_type;
     int m_size;
     int m_displayWidth = 0;   // 0: the type's natural width
+    int m_displayPixelWidth = 0;
     bool m_readOnly = false;
 };
 

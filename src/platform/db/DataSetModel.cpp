@@ -4,6 +4,18 @@
 #include "platform/db/DataSource.h"
 #include "platform/ui/HandlerGuard.h"
 
+namespace {
+
+// Numbers stand right-aligned in their cells and titles, as on the original platform.
+QVariant FieldAlignment(const TField &field)
+{
+    const Qt::Alignment horizontal =
+        field.Alignment() == TAlignment::taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
+    return int(horizontal | Qt::AlignVCenter);
+}
+
+} // namespace
+
 DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void DataSetModel::SetDataSource(TDataSource *dataSource)
@@ -62,10 +74,12 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     if (!dataSet || !dataSet->Active() || !index.isValid() || index.row() >= m_rows ||
         index.column() >= dataSet->FieldCount())
         return QVariant();
+    TField *field = dataSet->Field(index.column());
+    if (role == Qt::TextAlignmentRole)
+        return FieldAlignment(*field);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
     TDataSet::DisplayRowScope scope(dataSet, index.row());
-    TField *field = dataSet->Field(index.column());
     return role == Qt::EditRole ? QVariant(field->AsString()) : QVariant(field->DisplayText());
 }
 
@@ -117,7 +131,12 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     TDataSet *dataSet = DataSet();
-    if (role != Qt::DisplayRole || !dataSet || !dataSet->Active())
+    if (!dataSet || !dataSet->Active())
+        return QVariant();
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal)
+        return section < dataSet->FieldCount() ? FieldAlignment(*dataSet->Field(section))
+                                               : QVariant();
+    if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Horizontal)
         return section < dataSet->FieldCount() ? QVariant(dataSet->Field(section)->FieldName())

@@ -168,6 +168,12 @@ int TField::DisplayWidth() const
     }
 }
 
+TAlignment TField::Alignment() const
+{
+    return IsIntegerType(m_type) || IsFloatType(m_type) ? TAlignment::taRightJustify
+                                                        : TAlignment::taLeftJustify;
+}
+
 bool TField::IsNull() const
 {
     return !m_dataSet->ActiveValue(m_index).isValid();

@@ -6,10 +6,13 @@
 #include "platform/db/DataSource.h"
 #include "support/RecordingDialogs.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -173,18 +176,23 @@ TEST_F(GridTest, CommitEditorHandsTheTypedTextToTheFieldOrKeepsTheEditorOnARefus
     EXPECT_EQ(query.FieldByName("id")->AsInteger(), 2);
 }
 
-TEST_F(GridTest, ColumnWidthsOutlastARebindingOfTheSameDataSet)
+TEST_F(GridTest, ColumnWidthsOutlastARebindingAndARefreshToThePixel)
 {
-    const int average = grid.fontMetrics().averageCharWidth();
-    grid.SetColumnWidth(1, 30 * average + 4);
-    EXPECT_EQ(grid.ColumnWidth(1), 30 * average + 4);
-    EXPECT_EQ(query.FieldByName("name")->DisplayWidth(), 30);
+    const qreal zero = QFontMetricsF(grid.font(), grid.viewport()).horizontalAdvance('0');
+    // Two pixels past twelve digits and their margins: between whole characters.
+    const int width = int(std::ceil(12 * zero)) + 5 + 2;
+    ASSERT_NE((width - 4) % grid.fontMetrics().averageCharWidth(), 0);
+    grid.SetColumnWidth(1, width);
     source.SetDataSet(&query);
-    EXPECT_EQ(grid.ColumnWidth(1), 30 * average + 4);
-    // A width between characters is kept to whole characters on rebinding.
-    grid.SetColumnWidth(1, 12 * average + 4 + average / 3);
-    source.SetDataSet(&query);
-    EXPECT_EQ(grid.ColumnWidth(1), 12 * average + 4);
+    EXPECT_EQ(grid.ColumnWidth(1), width);
+    query.Refresh();
+    EXPECT_EQ(grid.ColumnWidth(1), width);
+    // A font twice as large widens the column with the characters it held.
+    QFont larger = grid.font();
+    larger.setPointSize(grid.font().pointSize() * 2);
+    grid.setFont(larger);
+    EXPECT_GE(grid.ColumnWidth(1), width * 3 / 2);
+    EXPECT_EQ(query.FieldByName("name")->DisplayWidth(), 12) << "whole digits, rounded";
 }
 
 TEST_F(GridTest, TitleFontAndColumnMoving)
