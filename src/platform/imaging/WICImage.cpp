@@ -1,5 +1,7 @@
 #include "platform/imaging/WICImage.h"
 
+#include "platform/imaging/JpegXrDecoder.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -37,6 +39,16 @@ std::optional<TWICImageFormat> KnownFormat(const QByteArray &qtFormat)
 
 void TWICImage::LoadFromBytes(const QByteArray &bytes)
 {
+    // Qt has no JPEG XR reader: those bytes go to libjxr.
+    if (IsJpegXr(bytes)) {
+        QImage image = DecodeJpegXr(bytes, MaxImageBytes);
+        if (image.isNull())
+            Invalid();
+        m_bytes = bytes;
+        m_image = std::move(image);
+        m_format = TWICImageFormat::wifWMPhoto;
+        return;
+    }
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
