@@ -126,7 +126,10 @@ TEST(JpegXr, TheDirectoryMustLocateTheCodedDataWithinTheBytes)
         {"no picture offset", Flipped(rgb, image - 8, 0x40), false},
         {"picture offset 0", WithLe32(rgb, image, 0), false},
         {"picture beyond the end", WithLe32(rgb, image, quint32(size)), false},
-        {"picture one byte longer", WithLe32(rgb, imageBytes, quint32(size - 0x86 + 1)), false},
+        {"picture one byte longer", WithLe32(rgb, imageBytes, quint32(size) - Le32(rgb, image) + 1),
+         false},
+        {"picture ending at the end", WithLe32(rgb, imageBytes, quint32(size) - Le32(rgb, image)),
+         true},
         {"picture of no bytes", WithLe32(rgb, imageBytes, 0), false},
         {"alpha plane as made (its end offset for a length)", planar, true},
         {"alpha plane with its true length",
@@ -170,7 +173,7 @@ TEST(JpegXr, DamagedValuesAreRefusedAndTheLibrarysCrashesStayOutside)
     EXPECT_EQ(image.Width(), JpegXrWidth);
 }
 
-TEST(JpegXr, ThePixelSizeLimitHoldsBeforeDecoding)
+TEST(JpegXr, PicturesOverTheSizeLimitAreRefused)
 {
     const qint64 pictureBytes = qint64(JpegXrWidth) * JpegXrHeight * 4;
     for (const JpegXrFixture &f : JpegXrFixtures) {
