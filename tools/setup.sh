@@ -7,7 +7,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
-          libsqlite3-dev libzip-dev libgtest-dev unzip
+          libsqlite3-dev libzip-dev libjxr-dev libgtest-dev unzip
           fonts-dejavu-core fonts-liberation2
           libqt6svg6 desktop-file-utils)
 

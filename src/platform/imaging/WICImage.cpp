@@ -1,6 +1,8 @@
 #include "platform/imaging/WICImage.h"
 #include "platform/text/TextFile.h"
 
+#include "platform/imaging/JpegXrDecoder.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -38,6 +40,16 @@ std::optional<TWICImageFormat> KnownFormat(const QByteArray &qtFormat)
 
 void TWICImage::LoadFromBytes(const QByteArray &bytes)
 {
+    // Qt has no JPEG XR reader: those bytes go to libjxr.
+    if (IsJpegXr(bytes)) {
+        QImage image = DecodeJpegXr(bytes, MaxImageBytes);
+        if (image.isNull())
+            Invalid();
+        m_bytes = bytes;
+        m_image = std::move(image);
+        m_format = TWICImageFormat::wifWMPhoto;
+        return;
+    }
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

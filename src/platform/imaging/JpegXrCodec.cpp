@@ -1,0 +1,156 @@
+#include "platform/imaging/JpegXrCodec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// The library's headers define min and max as macros: they come last.
+#include <JXRGlue.h>
+#undef min
+#undef max
+
+namespace {
+
+// A stored pixel format we show, the one the converter turns it into and the
+// QImage format of those bytes.
+struct ShownFormat
+{
+    const PKPixelFormatGUID *source;
+    const PKPixelFormatGUID *target;
+    QImage::Format format;
+};
+
+const ShownFormat ShownFormats[] = {
+    {&GUID_PKPixelFormat24bppRGB, &GUID_PKPixelFormat24bppRGB, QImage::Format_RGB888},
+    {&GUID_PKPixelFormat24bppBGR, &GUID_PKPixelFormat24bppRGB, QImage::Format_RGB888},
+    {&GUID_PKPixelFormat32bppBGRA, &GUID_PKPixelFormat32bppRGBA, QImage::Format_RGBA8888},
+    {&GUID_PKPixelFormat8bppGray, &GUID_PKPixelFormat8bppGray, QImage::Format_Grayscale8},
+};
+
+const ShownFormat *FindShownFormat(const PKPixelFormatGUID &pixelFormat)
+{
+    for (const ShownFormat &f : ShownFormats)
+        if (IsEqualGUID(pixelFormat, *f.source))
+            return &f;
+    return nullptr;
+}
+
+struct StreamClose
+{
+    void operator()(WMPStream *stream) const { stream->Close(&stream); }
+};
+struct FactoryRelease
+{
+    void operator()(PKCodecFactory *factory) const { factory->Release(&factory); }
+};
+struct DecoderRelease
+{
+    void operator()(PKImageDecode *decoder) const { decoder->Release(&decoder); }
+};
+struct ConverterRelease
+{
+    void operator()(PKFormatConverter *converter) const { converter->Release(&converter); }
+};
+
+// Bytes of one row of width pixels of the format.
+qint64 RowBytes(const PKPixelFormatGUID *pixelFormat, qint64 width)
+{
+    PKPixelInfo info{};
+    info.pGUIDPixFmt = pixelFormat;
+    if (Failed(PixelFormatLookup(&info, LOOKUP_FORWARD)))
+        return -1;
+    return (qint64(info.cbitUnit) + 7) / 8 * width;
+}
+
+// Asks the decoder for the whole picture, unscaled, in its own pixel format;
+// the library leaves all of this to its caller.
+void PrepareFullDecode(PKImageDecode *decoder, const PKPixelInfo &info)
+{
+    decoder->WMP.wmiSCP.bfBitstreamFormat = SPATIAL;
+    decoder->WMP.wmiSCP.uAlphaMode = (info.grBit & PK_pixfmtHasAlpha) ? 2 : 0;
+    decoder->WMP.wmiSCP.sbSubband = SB_ALL;
+    decoder->WMP.bIgnoreOverlap = FALSE;
+    CWMImageInfo &image = decoder->WMP.wmiI;
+    image.cfColorFormat = info.cfColorFormat;
+    image.bdBitDepth = info.bdBitDepth;
+    image.cBitsPerUnit = info.cbitUnit;
+    image.cThumbnailWidth = image.cWidth;
+    image.cThumbnailHeight = image.cHeight;
+    image.bSkipFlexbits = FALSE;
+    image.cROILeftX = 0;
+    image.cROITopY = 0;
+    image.cROIWidth = image.cWidth;
+    image.cROIHeight = image.cHeight;
+    // A rotation from the container would need a buffer of another shape;
+    // the picture is shown as stored, as the library's own decoder does.
+    image.oOrientation = O_NONE;
+    image.cPostProcStrength = 0;
+}
+
+} // namespace
+
+bool DecodeJpegXrPixels(const QByteArray &bytes, qint64 maxImageBytes, JpegXrPixels &out)
+{
+    // The memory stream reads from a writable buffer of its own.
+    std::vector<char> data(bytes.cbegin(), bytes.cend());
+
+    PKCodecFactory *rawFactory = nullptr;
+    if (Failed(PKCreateCodecFactory(&rawFactory, WMP_SDK_VERSION)))
+        return false;
+    std::unique_ptr<PKCodecFactory, FactoryRelease> factory(rawFactory);
+
+    WMPStream *rawStream = nullptr;
+    if (Failed(CreateWS_Memory(&rawStream, data.data(), data.size())))
+        return false;
+    std::unique_ptr<WMPStream, StreamClose> stream(rawStream);
+
+    PKImageDecode *rawDecoder = nullptr;
+    void **decoderOut = reinterpret_cast<void **>(&rawDecoder);
+    if (Failed(factory->CreateCodec(&IID_PKImageWmpDecode, decoderOut)))
+        return false;
+    std::unique_ptr<PKImageDecode, DecoderRelease> decoder(rawDecoder);
+    if (Failed(decoder->Initialize(decoder.get(), stream.get())))
+        return false;
+
+    PKPixelInfo info{};
+    info.pGUIDPixFmt = &decoder->guidPixFormat;
+    const ShownFormat *shown = FindShownFormat(decoder->guidPixFormat);
+    if (!shown || Failed(PixelFormatLookup(&info, LOOKUP_FORWARD)))
+        return false;
+    PrepareFullDecode(decoder.get(), info);
+
+    I32 width = 0;
+    I32 height = 0;
+    decoder->GetSize(decoder.get(), &width, &height);
+    if (width <= 0 || height <= 0 || qint64(width) * qint64(height) * 4 > maxImageBytes)
+        return false;
+    // The decoder writes its own format and the converter then works in
+    // place, so each row must hold the wider of the two.
+    const qint64 rowBytes = RowBytes(shown->target, width);
+    const qint64 stride = std::max(RowBytes(shown->source, width), rowBytes);
+    if (rowBytes <= 0 || stride * height > maxImageBytes)
+        return false;
+
+    PKFormatConverter *rawConverter = nullptr;
+    if (Failed(factory->CreateFormatConverter(&rawConverter)))
+        return false;
+    std::unique_ptr<PKFormatConverter, ConverterRelease> converter(rawConverter);
+    if (Failed(converter->Initialize(converter.get(), decoder.get(), nullptr, *shown->target)))
+        return false;
+
+    std::vector<uchar> rows(size_t(stride * height));
+    const PKRect rect{0, 0, width, height};
+    if (Failed(converter->Copy(converter.get(), &rect, rows.data(), U32(stride))))
+        return false;
+    for (qint64 y = 1; y < height; ++y)
+        memmove(rows.data() + y * rowBytes, rows.data() + y * stride, size_t(rowBytes));
+    rows.resize(size_t(rowBytes * height));
+
+    out.width = width;
+    out.height = height;
+    out.format = shown->format;
+    out.rowBytes = rowBytes;
+    out.rows = std::move(rows);
+    return true;
+}
