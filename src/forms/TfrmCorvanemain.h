@@ -342,6 +342,8 @@ private:
     void BindTableViewHandlers();
     void BindGridDisplayHandlers();
     bool IsPreviewKey(int key, Qt::KeyboardModifiers shift) const;
+    // Before the window's parts go: no data event may reach its handlers.
+    void DetachDataLayer();
 
 protected:
     // Runs a handler inside the guard, as every event of the window does.
