@@ -124,10 +124,7 @@ void TfrmCorvanemain::BindGridDisplayHandlers()
     };
     DBGrid1->OnColEnter = [this] { Run([this] { DBGrid1ColEnter(); }); };
     DBGrid1->OnDblClick = [this] { Run([this] { DBGrid1DblClick(); }); };
-    DataSource1->OnDataChange = [this](TField *f) {
-        if (frmCorvanemain == this)   // not while the window is being destroyed
-            Run([this, f] { DataSource1DataChange(f); });
-    };
+    DataSource1->OnDataChange = [this](TField *f) { Run([this, f] { DataSource1DataChange(f); }); };
 
     const std::pair<QAction *, void (TfrmCorvanemain::*)()> toggles[] = {
         {mnuDBGridAutoedit, &TfrmCorvanemain::mnuDBGridAutoeditClick},

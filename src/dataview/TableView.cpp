@@ -118,13 +118,7 @@ void TfrmCorvanemain::mnuTablesClick()
 
 void TfrmCorvanemain::BindTableViewHandlers()
 {
-    // The connection closes its datasets while the window is being destroyed;
-    // the handlers then have no window left to update.
-    auto alive = [this] { return frmCorvanemain == this; };
-    LiteTable1->AfterClose = [this, alive](TDataSet *) {
-        if (alive())
-            LiteTable1AfterClose();
-    };
+    LiteTable1->AfterClose = [this](TDataSet *) { LiteTable1AfterClose(); };
     LiteTable1->AfterPost = [this](TDataSet *) { LiteTable1AfterPost(); };
     LiteTable1->BeforeInsert = [this](TDataSet *) { LiteTable1BeforeInsert(); };
     OnClick(btnTableDelete, &TfrmCorvanemain::btnTableDeleteClick);

@@ -2,6 +2,7 @@
 
 #include "platform/clientdataset/ClientDataSet.h"
 #include "platform/db/DBGrid.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/LiteConnection.h"
 #include "platform/db/LiteQuery.h"
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QScreen>
+
+#include <exception>
 
 TfrmCorvanemain *frmCorvanemain = nullptr;
 
@@ -39,8 +42,27 @@ TfrmCorvanemain::TfrmCorvanemain(const QString &programFile, const QStringList &
 TfrmCorvanemain::~TfrmCorvanemain()
 {
     qApp->removeEventFilter(this);
+    DetachDataLayer();
     if (frmCorvanemain == this)
         frmCorvanemain = nullptr;
+}
+
+void TfrmCorvanemain::DetachDataLayer()
+{
+    // Left alone, the connection closes its datasets while the window's members
+    // and children are being destroyed, and their events would run handlers on
+    // what is left of the window. Unbound first, then closed while every
+    // control still stands, nothing of the window runs.
+    for (TDataSet *dataSet : findChildren<TDataSet *>())
+        dataSet->ClearEvents();
+    for (TDataSource *source : findChildren<TDataSource *>())
+        source->OnDataChange = nullptr;
+    LiteConnection1->AfterConnect = nullptr;
+    try {
+        LiteConnection1->Close();
+    } catch (const std::exception &) {
+        // The engine releases the file when the process ends.
+    }
 }
 
 TMemo *TfrmCorvanemain::ActiveSQLMemo() const

@@ -350,6 +350,8 @@ private:
     void BindTableViewHandlers();
     void BindGridDisplayHandlers();
     bool IsPreviewKey(int key, Qt::KeyboardModifiers shift) const;
+    // Before the window's parts go: no data event may reach its handlers.
+    void DetachDataLayer();
 
 protected:
     // Runs a handler inside the guard, as every event of the window does.
@@ -365,8 +367,10 @@ private:
     QStringList m_arguments;
     bool m_shown = false;
     bool m_openFailed = false;
-    // Per tab: the text its memo kept when its file existed but could not be read.
-    std::array<std::optional<QString>, 9> m_unreadSQLTabText;
+    // Per tab whose file existed at start: the memo's text right after reading
+    // it (or failing to). A tab still holding it is not written at close, so a
+    // file in another encoding, or one we could not read, keeps its bytes.
+    std::array<std::optional<QString>, 9> m_sqlTabTextAsLoaded;
     QActionGroup *m_sqlFontGroup = nullptr, *m_sqlFontSizeGroup = nullptr,
                  *m_gridFontGroup = nullptr, *m_gridFontSizeGroup = nullptr,
                  *m_columnReuseGroup = nullptr, *m_windowModeGroup = nullptr;

@@ -36,33 +36,37 @@ void TfrmCorvanemain::LoadSQLTabFiles()
     for (int index = 0; index < SQLTabCount; ++index) {
         TMemo *memo = TabMemo(*this, index);
         const QString path = TabFilePath(*this, index);
-        m_unreadSQLTabText[size_t(index)].reset();
+        m_sqlTabTextAsLoaded[size_t(index)].reset();
         if (!SQLTabFileExists(path))
             continue;
         try {
             memo->SetText(ReadSQLTabFile(path));
         } catch (const Exception &) {
-            // Skipped without a message; remembered so the close does not
-            // replace the user's saved SQL with the text the memo kept.
-            m_unreadSQLTabText[size_t(index)] = memo->Text();
+            // Skipped without a message.
         }
+        m_sqlTabTextAsLoaded[size_t(index)] = memo->Text();
     }
 }
 
 void TfrmCorvanemain::SaveSQLTabFiles()
 {
-    try {
-        for (int index = 0; index < SQLTabCount; ++index) {
-            const QString text = TabMemo(*this, index)->Text();
-            const auto &unread = m_unreadSQLTabText[size_t(index)];
-            if (unread && *unread == text)
-                continue;
+    QStringList failures;
+    for (int index = 0; index < SQLTabCount; ++index) {
+        const QString text = TabMemo(*this, index)->Text();
+        const auto &loaded = m_sqlTabTextAsLoaded[size_t(index)];
+        if (loaded && *loaded == text)
+            continue;
+        // A file that fails must not cost the SQL of the tabs after it.
+        try {
             WriteSQLTabFile(TabFilePath(*this, index), text);
+        } catch (const Exception &e) {
+            failures << e.Message();
         }
-    } catch (const Exception &e) {
-        Dialogs().MessageDlg(QStringLiteral("Error on saving SQL:") + LineBreak + e.Message(),
-                             TMsgDlgType::mtError, mbOK);
     }
+    if (!failures.isEmpty())
+        Dialogs().MessageDlg(QStringLiteral("Error on saving SQL:") + LineBreak +
+                                 failures.join(LineBreak),
+                             TMsgDlgType::mtError, mbOK);
 }
 
 void TfrmCorvanemain::ShowSQLLinePosition()

@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTimer>
+
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -176,6 +179,46 @@ TEST_F(ShutDown, ExitLeavesTheLoopWithoutAskingOrSavingAnything)
     EXPECT_EQ(folder.read("registry.reg"), registry);
     EXPECT_TRUE(w.LiteConnection1->InTransaction());
     EXPECT_EQ(committedRows(), 0);
+}
+
+// When the program ends the window is destroyed with its datasets still open.
+// Their closing must not reach the window's handlers: by then its members and
+// menu items are going or gone.
+TEST_F(ShutDown, DestroyingTheWindowRunsNoneOfItsDataHandlers)
+{
+    const struct
+    {
+        const char *name;
+        std::function<QAction *(TfrmCorvanemain &)> open; // the item its after-close resets
+    } cases[] = {
+        {"query rows",
+         [this](TfrmCorvanemain &w) {
+             runSql("SELECT 1 AS a");
+             emit w.mnuSQL->aboutToShow(); // enables "SQL Disconnect" while rows are shown
+             return w.mnuSQLdisconnect;
+         }},
+        {"table view",
+         [](TfrmCorvanemain &w) {
+             w.OpenTableInGrid("t");
+             return w.mnuTableClose;
+         }},
+    };
+    for (const auto &c : cases) {
+        // Named, since the default INI file of the first start names no database.
+        TfrmCorvanemain &w = Start({workFolder() + "/t.db3"});
+        ASSERT_TRUE(w.LiteConnection1->Connected()) << c.name;
+        w.LiteConnection1->ExecSQL("CREATE TABLE IF NOT EXISTS t(a); INSERT INTO t VALUES (1);");
+        QAction *item = c.open(w);
+        ASSERT_TRUE(item->isEnabled()) << c.name;
+        ASSERT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
+
+        int touched = 0;
+        QObject probe;
+        QObject::connect(item, &QAction::changed, &probe, [&touched] { ++touched; });
+        Discard();
+        EXPECT_EQ(touched, 0) << c.name;
+        EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
+    }
 }
 
 TEST_F(ShutDown, TheNextStartRestoresTheClosedWindowsPlaceAndSize)

@@ -109,6 +109,15 @@ void TDataSet::Open()
     Fire(AfterOpen);
 }
 
+void TDataSet::ClearEvents()
+{
+    for (Event *event :
+         {&BeforeOpen, &AfterOpen, &BeforeClose, &AfterClose, &BeforeInsert, &AfterInsert,
+          &BeforeEdit, &AfterEdit, &BeforePost, &AfterPost, &BeforeCancel, &AfterCancel,
+          &BeforeDelete, &AfterDelete, &BeforeRefresh, &AfterRefresh, &AfterScroll})
+        *event = nullptr;
+}
+
 void TDataSet::Close()
 {
     if (!Active())

@@ -132,6 +132,9 @@ public:
     Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
     Event BeforePost, AfterPost, BeforeCancel, AfterCancel;
     Event BeforeDelete, AfterDelete, BeforeRefresh, AfterRefresh, AfterScroll;
+    // Unbinds every event above, for an owner that is going away before the
+    // dataset: what the dataset does from then on runs none of its handlers.
+    void ClearEvents();
 
     // While alive, the fields read row `row` (0-based) instead of the cursor row;
     // a grid draws and reads cells through it without moving the cursor.

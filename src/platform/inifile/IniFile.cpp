@@ -210,6 +210,10 @@ bool TIniFile::WriteString(const QString &section, const QString &key, const QSt
     QString text;
     for (const Line &line : doc.lines)
         text += line.text + line.end;
+    // A code page that lacks a character would store "?" in its place, and the
+    // value would read back as another one.
+    if (!CanEncode(text, doc.encoding))
+        doc.encoding = TextEncoding::Utf16LE;
     WriteFileAtomically(m_fileName, EncodeText(text, doc.encoding));
     return true;
 }

@@ -18,8 +18,10 @@
 // - A write replaces the key's line by "key=value", or adds the line after the
 //   section's last entry, or adds the section at the end. Every other line stays
 //   as it was, and so do the file's encoding (byte-order mark or none) and its
-//   line ends; a file created here gets UTF-8 and CR LF. Each write saves the
-//   whole file at once; a failure throws EFileError and leaves the file as it was.
+//   line ends; a file created here gets UTF-8 and CR LF. A file in a code page
+//   that cannot hold the text becomes UTF-16 LE with its mark, every line kept.
+//   Each write saves the whole file at once; a failure throws EFileError and
+//   leaves the file as it was.
 class TIniFile
 {
 public:

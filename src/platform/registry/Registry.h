@@ -27,8 +27,9 @@ public:
 // Texts escape backslash, quote, CR, LF and NUL with a backslash (\\ \" \r \n
 // \0), so one value is always one line. Values of other kinds ("hex:..." and
 // the like) are kept as they stand and read as a value of the wrong type. Lines
-// that are neither a section nor a value are ignored, and dropped when the file
-// is next written. The file lives at $XDG_CONFIG_HOME/Kelvarro/registry.reg
+// that are neither a section nor a value (comments, an export's header, lines
+// edited by hand) are not read, and stay in their place when the file is next
+// written. The file lives at $XDG_CONFIG_HOME/Kelvarro/registry.reg
 // (~/.config when unset); CORVANE_REGISTRY_PATH names another file instead.
 //
 // Every write stores the whole file at once, re-read just before, so writes of

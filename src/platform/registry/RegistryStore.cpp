@@ -122,8 +122,10 @@ void RegistryKey::Set(const RegistryValue &value)
     for (RegistryValue &existing : values) {
         if (SameName(existing.name, value.name)) {
             const QString name = existing.name;
+            const QStringList linesBefore = existing.linesBefore;
             existing = value;
             existing.name = name;
+            existing.linesBefore = linesBefore;
             return;
         }
     }
@@ -133,35 +135,59 @@ void RegistryKey::Set(const RegistryValue &value)
 RegistryStore RegistryStore::Parse(const QString &text)
 {
     RegistryStore store;
-    const QStringList lines = NormalizeLineBreaks(text).split(LineBreak);
+    QStringList lines = NormalizeLineBreaks(text).split(LineBreak);
+    // The last line's end leaves an empty piece that is no line of the file.
+    if (lines.last().isEmpty())
+        lines.removeLast();
     RegistryKey *key = nullptr; // valid until the next key is added
+    QStringList pending;        // lines that gave no value since the last one
+    auto keepPending = [&] {
+        (key ? key->linesAfter : store.linesBefore) += pending;
+        pending.clear();
+    };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = TrimControl(lines[i]);
         if (line.startsWith(u'[') && line.endsWith(u']')) {
+            keepPending();
             key = &store.FindOrAddKey(line.mid(1, line.size() - 2));
             continue;
         }
         RegistryValue value;
-        if (!key || !ParseValueLine(line, value))
-            continue;
+        const qsizetype first = i;
+        const bool parsed = key && ParseValueLine(line, value);
         // Binary and multi-text data continue on the next lines after a backslash.
-        while (value.kind == RegistryValue::Kind::Other && value.text.endsWith(u'\\') &&
+        while (parsed && value.kind == RegistryValue::Kind::Other && value.text.endsWith(u'\\') &&
                i + 1 < lines.size())
             value.text += u'\n' + lines[++i];
-        if (!key->Find(value.name))
-            key->values.push_back(value);
+        // Of two values with one name the first counts; the second stays a line.
+        if (!parsed || key->Find(value.name)) {
+            pending += lines.mid(first, i - first + 1);
+            continue;
+        }
+        value.linesBefore = pending;
+        pending.clear();
+        key->values.push_back(value);
     }
+    keepPending();
     return store;
 }
 
 QString RegistryStore::Serialize() const
 {
     QString text;
-    for (const RegistryKey &key : keys) {
-        if (!text.isEmpty())
+    auto addLines = [&text](const QStringList &lines) {
+        for (const QString &line : lines)
+            text += line + u'\n';
+    };
+    addLines(linesBefore);
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const RegistryKey &key = keys[k];
+        // Keys stand apart by a blank line, unless the file already has one there.
+        if (k > 0 && !text.endsWith(QStringLiteral("\n\n")))
             text += u'\n';
         text += u'[' + key.path + QStringLiteral("]\n");
         for (const RegistryValue &value : key.values) {
+            addLines(value.linesBefore);
             text += value.name.isEmpty() ? QStringLiteral("@") : u'"' + Escape(value.name) + u'"';
             text += u'=';
             switch (value.kind) {
@@ -177,6 +203,7 @@ QString RegistryStore::Serialize() const
             }
             text += u'\n';
         }
+        addLines(key.linesAfter);
     }
     return text;
 }
@@ -196,6 +223,6 @@ RegistryKey &RegistryStore::FindOrAddKey(const QString &path)
         if (SameName(key.path, path))
             return key;
     }
-    keys.push_back(RegistryKey{path, {}});
+    keys.push_back(RegistryKey{path, {}, {}});
     return keys.back();
 }

@@ -187,3 +187,10 @@ QByteArray EncodeUtf8Bom(const QString &text)
 {
     return EncodeText(text, TextEncoding::Utf8Bom);
 }
+
+bool CanEncode(const QString &text, TextEncoding encoding)
+{
+    if (encoding != TextEncoding::Windows1252)
+        return true;
+    return DecodeWindows1252(EncodeWindows1252(text)) == text;
+}

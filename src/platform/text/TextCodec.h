@@ -41,6 +41,10 @@ QByteArray EncodeText(const QString &text, TextEncoding encoding);
 
 QByteArray EncodeUtf8Bom(const QString &text);
 
+// Whether the encoding holds every character of the text: Windows-1252 lacks
+// most of them, the UTF forms hold all.
+bool CanEncode(const QString &text, TextEncoding encoding);
+
 bool IsValidUtf8(const QByteArray &bytes);
 QString DecodeWindows1252(const QByteArray &bytes);
 QByteArray EncodeWindows1252(const QString &text);

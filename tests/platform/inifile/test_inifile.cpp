@@ -2,6 +2,7 @@
 #include "platform/inifile/IniFile.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestFolder.h"
+#include "support/TextBytes.h"
 
 #include <QDir>
 
@@ -194,6 +195,40 @@ TEST(IniFileWrite, KeepsEachEncodingAndLineEnd)
         TIniFile(folder.file("a.ini")).WriteString("A", "k", QStringLiteral("\u00E9"));
         EXPECT_EQ(folder.read("a.ini"), c.after) << c.name;
     }
+}
+
+// Windows-1252 has no Cyrillic: writing the name as it stands would store
+// "???" and the next start would open another file. The file becomes UTF-16
+// with its mark instead, every other line, comment and line end as it was.
+TEST(IniFileWrite, AValueTheCodePageCannotHoldTurnsTheFileIntoUtf16)
+{
+    TestFolder folder;
+    const QByteArray before = "; Caf\xE9 \x80\r\n"
+                              "\r\n"
+                              "[Data]\r\n"
+                              "DefaultFolder = '.\\Data'\r\n"
+                              "DatabaseFile = old.db3\r\n"
+                              "\r\n"
+                              ";End\r\n";
+    ASSERT_EQ(DecodeText(before), DecodeWindows1252(before)); // not valid UTF-8
+    folder.write("a.ini", before);
+    TIniFile ini(folder.file("a.ini"));
+    const QString name = QStringLiteral("/w/\u0416\u0443\u043A.db3");
+    EXPECT_TRUE(ini.WriteString("Data", "DatabaseFile", name));
+
+    const QString after = QStringLiteral("; Caf\u00E9 \u20AC\r\n"
+                                         "\r\n"
+                                         "[Data]\r\n"
+                                         "DefaultFolder = '.\\Data'\r\n"
+                                         "DatabaseFile=/w/\u0416\u0443\u043A.db3\r\n"
+                                         "\r\n"
+                                         ";End\r\n");
+    EXPECT_EQ(folder.read("a.ini"), Utf16WithBom(after, false));
+    EXPECT_EQ(ini.ReadString("Data", "DatabaseFile", ""), name);
+
+    // From now on the file stays UTF-16, also for values 1252 could hold.
+    ini.WriteInteger("SQL", "SQLtab", 2);
+    EXPECT_EQ(folder.read("a.ini"), Utf16WithBom(after + "[SQL]\r\nSQLtab=2\r\n", false));
 }
 
 // Such a value would end its line early and put lines into the file that the

@@ -93,7 +93,7 @@ TEST_F(RegistryTest, RewritingAValueKeepsItsFirstSpellingAndItsPlace)
 }
 
 // Other programs' keys, values of kinds we never write, and the default value
-// survive our writes; lines we cannot read are skipped, never fatal.
+// survive our writes; lines we cannot read are skipped, never fatal, and kept.
 TEST_F(RegistryTest, OddFilesAreReadWithoutHarmAndOtherEntriesKept)
 {
     writeStore("Windows Registry Editor Version 5.00\r\n\r\n"
@@ -117,16 +117,54 @@ TEST_F(RegistryTest, OddFilesAreReadWithoutHarmAndOtherEntriesKept)
 
     const QByteArray after = store();
     EXPECT_TRUE(after.contains("[HKEY_CURRENT_USER\\Software\\Other]\n@=\"default\"\n"
-                               "\"Bin\"=hex:01,02,\\\n  03,04\n\"Wide\"=dword:123456789\n"));
+                               "\"Bin\"=hex:01,02,\\\n  03,04\n\"Unclosed=\"x\ngarbage line\n"
+                               "\"Wide\"=dword:123456789\n"));
     EXPECT_TRUE(after.contains("[hkey_current_user\\software\\kelvarro\\sqcorvane\\mode]\n"
-                               "\"Top\"=dword:0000000a\n\"Left\"=dword:00000005\n"));
-    EXPECT_FALSE(after.contains("garbage"));
+                               "\"Top\"=dword:0000000a\n\"Left\"=dword:00000005\n"
+                               "\"Top\"=dword:00000014\n\"Text\"=\"unterminated\n[broken\n"));
 
     ASSERT_TRUE(registry.OpenKey("\\Software\\Other", false));
     EXPECT_EQ(registry.ReadString(""), QStringLiteral("default"));
     EXPECT_THROW(registry.ReadString("Bin"), ERegistryException);
     EXPECT_THROW(registry.ReadInteger("Bin"), ERegistryException);
     EXPECT_THROW(registry.ReadInteger("Wide"), ERegistryException); // more than 32 bits
+}
+
+// A store edited by hand or exported elsewhere: comments, a header, blank
+// lines and lines we cannot read stay where they were when a value is written.
+TEST_F(RegistryTest, ARewriteKeepsTheLinesItDoesNotRead)
+{
+    const QByteArray before = "Windows Registry Editor Version 5.00\n"
+                              "\n"
+                              "; per-user settings of the scratch pad\n" +
+                              Section +
+                              "\"MainFormTop\"=dword:00000064\n"
+                              "; set by hand\n"
+                              "\"PanelTopHeight\" = dword:00000001\n"
+                              "\"MainFormTop\"=dword:00000001\n"
+                              "\"DBGridFont\"=\"Arial\"\n"
+                              "\n"
+                              "[HKEY_CURRENT_USER\\Software\\Other]\n"
+                              "# not ours\n"
+                              "\"X\"=dword:00000002\n";
+    writeStore(before);
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(Key, true));
+    EXPECT_EQ(store(), before); // opening an existing key writes nothing
+    registry.WriteInteger("MainFormTop", 7);
+    registry.WriteInteger("MainFormLeft", 3);
+    EXPECT_EQ(registry.ReadInteger("MainFormTop"), 7);
+    EXPECT_FALSE(registry.ValueExists("PanelTopHeight"));
+
+    QByteArray after = before;
+    after.replace("\"MainFormTop\"=dword:00000064\n", "\"MainFormTop\"=dword:00000007\n");
+    after.replace("\"DBGridFont\"=\"Arial\"\n",
+                  "\"DBGridFont\"=\"Arial\"\n\"MainFormLeft\"=dword:00000003\n");
+    EXPECT_EQ(store(), after);
+
+    // A key added later follows the others after a blank line.
+    ASSERT_TRUE(registry.OpenKey("\\Software\\New", true));
+    EXPECT_EQ(store(), after + "\n[HKEY_CURRENT_USER\\Software\\New]\n");
 }
 
 // Two objects on one store (the main window and the memo editor) each re-read

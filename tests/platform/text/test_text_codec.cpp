@@ -95,6 +95,31 @@ TEST(Windows1252, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach)
     EXPECT_EQ(EncodeWindows1252(text), QByteArray("??a"));
 }
 
+TEST(CanEncode, OnlyWindows1252LacksCharacters)
+{
+    const QString cyrillic = QStringLiteral("\u0416\u0443\u043A");
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const struct
+    {
+        QString text;
+        TextEncoding encoding;
+        bool holds;
+    } cases[] = {
+        {QStringLiteral("caf\u00E9 \u20AC \u0081"), TextEncoding::Windows1252, true},
+        {QString(), TextEncoding::Windows1252, true},
+        {QStringLiteral("?"), TextEncoding::Windows1252, true},
+        {cyrillic, TextEncoding::Windows1252, false},
+        {QStringLiteral("a") + emoji, TextEncoding::Windows1252, false},
+        {cyrillic + emoji, TextEncoding::Utf8, true},
+        {cyrillic + emoji, TextEncoding::Utf8Bom, true},
+        {cyrillic + emoji, TextEncoding::Utf16LE, true},
+        {cyrillic + emoji, TextEncoding::Utf16BE, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CanEncode(c.text, c.encoding), c.holds)
+            << c.text.toStdString() << " " << int(c.encoding);
+}
+
 TEST(AnsiCodePage, FollowsTheLocaleCodeset)
 {
     const int page = AnsiCodePage();
