@@ -1,5 +1,6 @@
 // The program block: one instance, the windows, the message loop.
 #include "forms/TfrmCorvanemain.h"
+#include "platform/ui/Fonts.h"
 #include "shell/SingleInstance.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     if (instance.SignalRunningInstance())
         return 0;
     instance.Listen();
+    InstallFontSubstitutes();
 
     TfrmCorvanemain window(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] {

@@ -7,7 +7,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 PACKAGES=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
           libsqlite3-dev libzip-dev libgtest-dev
-          fonts-dejavu-core fonts-liberation2)
+          fonts-dejavu-core fonts-liberation2 fonts-wine fonts-crosextra-carlito)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
