@@ -466,12 +466,14 @@ void TfrmCorvanemain::CreateDataArea()
                     {QStringLiteral("ICO or other format"), QStringLiteral("No picture detected.")});
     FitLabelToTexts(*lblPictureSize, {QStringLiteral("10000x10000")});
     auto *sizeRow = new QHBoxLayout();
+    sizeRow->setSpacing(4);
     sizeRow->addWidget(Label1);
     sizeRow->addWidget(lSize);
     sizeRow->addStretch(1);
     sizeRow->addWidget(btnPictPanelHide);
     imageControlLayout->addLayout(sizeRow);
     auto *formatRow = new QHBoxLayout();
+    formatRow->setSpacing(4);
     formatRow->addWidget(lblFormat);
     formatRow->addStretch(1);
     formatRow->addWidget(lblPictureSize);

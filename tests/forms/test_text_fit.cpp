@@ -109,9 +109,10 @@ TEST_F(TextFit, PicturePanelShowsEveryCaptionAndLabelAtItsNarrowestWidth)
         for (const QString &text : c.texts) {
             Show(c.label, text);
             EXPECT_TRUE(ShowsWholeText(c.label));
-            EXPECT_TRUE(DoNotOverlap(w.Label1, w.lSize)) << text.toStdString();
-            EXPECT_TRUE(DoNotOverlap(w.lSize, w.btnPictPanelHide)) << text.toStdString();
-            EXPECT_TRUE(DoNotOverlap(w.lblFormat, w.lblPictureSize)) << text.toStdString();
+            // Texts side by side keep a gap between them.
+            EXPECT_TRUE(DoNotOverlap(w.Label1, w.lSize, 3)) << text.toStdString();
+            EXPECT_TRUE(DoNotOverlap(w.lSize, w.btnPictPanelHide, 3)) << text.toStdString();
+            EXPECT_TRUE(DoNotOverlap(w.lblFormat, w.lblPictureSize, 3)) << text.toStdString();
             for (QWidget *label : {w.Label1, w.lSize, w.lblFormat, w.lblPictureSize})
                 EXPECT_TRUE(DoNotOverlap(label, w.pnlPictureImportExport));
         }

@@ -79,12 +79,12 @@ int LabelRoom(const QLabel *label)
     return ::testing::AssertionFailure() << "no text to measure";
 }
 
-::testing::AssertionResult DoNotOverlap(const QWidget *left, const QWidget *right)
+::testing::AssertionResult DoNotOverlap(const QWidget *left, const QWidget *right, int gap)
 {
     const QWidget *window = left->window();
     const QRect a(left->mapTo(window, QPoint()), left->size());
     const QRect b(right->mapTo(window, QPoint()), right->size());
-    if (!a.intersects(b))
+    if (!a.adjusted(0, 0, gap, 0).intersects(b))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << Name(left).toStdString() << " [" << a.left() << ".." << a.right() << "] overlaps "

@@ -5,10 +5,11 @@
 
 namespace {
 
-// fonts-wine keeps its files beside Wine, outside fontconfig's folders.
+// fonts-wine keeps its files beside Wine, outside fontconfig's folders. Its
+// bold Tahoma draws regular strokes, so bold is left to Qt's emboldening of
+// the regular face.
 const char *const WineFontFiles[] = {
     "/usr/share/wine/fonts/tahoma.ttf",
-    "/usr/share/wine/fonts/tahomabd.ttf",
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,23 @@ bool Monospaced(const QFont &font)
     const QFontMetrics metrics(font);
     return metrics.horizontalAdvance(QStringLiteral("iiiiiiiiii")) ==
            metrics.horizontalAdvance(QStringLiteral("MMMMMMMMMM"));
+}
+
+// The dark pixels of a text drawn black on white: a measure of its strokes' weight.
+int Ink(const QFont &font, const QString &text)
+{
+    QImage image(QFontMetrics(font).horizontalAdvance(text) + 10, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(5, 30, text);
+    painter.end();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return dark;
 }
 
 // Takes a family's substitutes away for one test and puts them back after it.
@@ -91,4 +110,16 @@ TEST(Fonts, MonospacedFontKeepsTheNameAndFallsBackToAMonospacedFace)
     EXPECT_TRUE(Monospaced(MonospacedFont(QStringLiteral("Lucida Console"), 10)));
     EXPECT_TRUE(Monospaced(MonospacedFont(QStringLiteral("No Such Console Face"), 10)));
     EXPECT_FALSE(Monospaced(QFont(QStringLiteral("No Such Console Face"), 10)));
+}
+
+TEST(Fonts, BoldTahomaIsDrawnWithHeavierStrokes)
+{
+    // The "Hide" button and the bold grid titles are Tahoma 8 in bold.
+    for (int size : {8, 10}) {
+        QFont regular(QStringLiteral("Tahoma"), size);
+        QFont bold = regular;
+        bold.setBold(true);
+        const QString text = QStringLiteral("Hide COMMIT ROLLBACK");
+        EXPECT_GT(Ink(bold, text), Ink(regular, text) * 5 / 4) << size;
+    }
 }
