@@ -172,9 +172,11 @@ void TfrmCorvanemain::FitStatusPanels()
     StatusBar1->FitPanelToTexts(spView, {QStringLiteral("SQL View"), QStringLiteral("Table View"),
                                          QStringLiteral("Table Defs"), QStringLiteral("SQL VIEWs"),
                                          QStringLiteral("SQL INDEXes")});
-    StatusBar1->FitPanelToTexts(spQueryTime, {QStringLiteral("< 10ms"), QStringLiteral("999.999 s")});
+    StatusBar1->FitPanelToTexts(spQueryTime,
+                                {QStringLiteral("< 10ms"), QStringLiteral("999.999 s")});
     StatusBar1->FitPanelToTexts(spFieldType, typeNames);
-    StatusBar1->FitPanelToTexts(spStringFormat, {QStringLiteral("Unicode"), QStringLiteral("ANSI")});
+    StatusBar1->FitPanelToTexts(spStringFormat,
+                                {QStringLiteral("Unicode"), QStringLiteral("ANSI")});
 }
 
 void TfrmCorvanemain::CreateMenus()
@@ -462,8 +464,8 @@ void TfrmCorvanemain::CreateDataArea()
     // into its neighbour: the size above, the format beside the pixel size below.
     FitLabelToTexts(*lSize, {QStringLiteral("1024 Bytes"), QStringLiteral("1024.0 KBytes"),
                              QStringLiteral("2048.0 MBytes")});
-    FitLabelToTexts(*lblFormat,
-                    {QStringLiteral("ICO or other format"), QStringLiteral("No picture detected.")});
+    FitLabelToTexts(*lblFormat, {QStringLiteral("ICO or other format"),
+                                 QStringLiteral("No picture detected.")});
     FitLabelToTexts(*lblPictureSize, {QStringLiteral("10000x10000")});
     auto *sizeRow = new QHBoxLayout();
     sizeRow->setSpacing(4);

@@ -193,13 +193,18 @@ TEST(AboutOsRelease, NamesTheDistributionAndItsVersionOnce)
     const char *const ubuntu = "PRETTY_NAME=\"Ubuntu 22.04.4 LTS\"\nNAME=\"Ubuntu\"\n"
                                "VERSION_ID=\"22.04\"\nVERSION_CODENAME=jammy\nID=ubuntu\n";
     // nullptr: the file is missing.
-    const struct { const char *osRelease; const char *debianVersion; const char *line; } cases[] = {
+    const struct {
+        const char *osRelease;
+        const char *debianVersion;
+        const char *line;
+    } cases[] = {
         {debian, "12.11\n", "Debian GNU/Linux (64), Ver. 12.11 (bookworm), Build 6.1.0-18-amd64"},
         {debian, nullptr, "Debian GNU/Linux (64), Ver. 12.0 (bookworm), Build 6.1.0-18-amd64"},
         {debian, "", "Debian GNU/Linux (64), Ver. 12.0 (bookworm), Build 6.1.0-18-amd64"},
         // A point release of another major version, or no number, is no refinement.
         {debian, "11.9\n", "Debian GNU/Linux (64), Ver. 12.0 (bookworm), Build 6.1.0-18-amd64"},
-        {debian, "bookworm/sid\n", "Debian GNU/Linux (64), Ver. 12.0 (bookworm), Build 6.1.0-18-amd64"},
+        {debian, "bookworm/sid\n",
+         "Debian GNU/Linux (64), Ver. 12.0 (bookworm), Build 6.1.0-18-amd64"},
         {ubuntu, "bookworm/sid\n", "Ubuntu (64), Ver. 22.4 (jammy), Build 6.1.0-18-amd64"},
         {"PRETTY_NAME=\"Tiny Linux\"\n", nullptr, "Tiny Linux (64), Ver. , Build 6.1.0-18-amd64"},
         {nullptr, "12.11\n", " (64), Ver. , Build 6.1.0-18-amd64"},
@@ -210,8 +215,8 @@ TEST(AboutOsRelease, NamesTheDistributionAndItsVersionOnce)
             etc.write("os-release", c.osRelease);
         if (c.debianVersion)
             etc.write("debian_version", c.debianVersion);
-        const WindowsVersionInfo info = ReadOsVersion(etc.file("os-release"),
-                                                      etc.file("debian_version"), "6.1.0-18-amd64");
+        const WindowsVersionInfo info =
+            ReadOsVersion(etc.file("os-release"), etc.file("debian_version"), "6.1.0-18-amd64");
         EXPECT_EQ(WindowsVersionLine(info, "64").toStdString(), c.line)
             << (c.osRelease ? c.osRelease : "(none)") << " / "
             << (c.debianVersion ? c.debianVersion : "(none)");
