@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then
-# configures and builds into ./build. Sourced by run.sh and test.sh.
+# configures and builds into ./build. Run by run.sh and test.sh; arguments go
+# to the build (run.sh builds only the program: --target SQLite-Corvanedb).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
-          libsqlite3-dev libzip-dev libgtest-dev
-          fonts-dejavu-core fonts-liberation2 fonts-wine fonts-crosextra-carlito)
+          libsqlite3-dev libzip-dev libgtest-dev unzip
+          fonts-dejavu-core fonts-liberation2 fonts-wine fonts-crosextra-carlito
+          libqt6svg6 desktop-file-utils)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -21,4 +23,4 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" "$@"

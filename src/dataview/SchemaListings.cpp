@@ -16,6 +16,7 @@ namespace {
 // error box, with whatever was already changed left as it is.
 void ShowSchemaListing(TfrmCorvanemain &w, TSchemaKind kind, const QString &viewText)
 {
+    w.PostGridEdit();
     w.MainViewState.SchemaViewShown = true;
     w.ClearPicture();
     w.LiteQuery1->Close();

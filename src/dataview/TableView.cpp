@@ -17,6 +17,7 @@
 
 void TfrmCorvanemain::OpenTableInGrid(const QString &Name)
 {
+    PostGridEdit();
     TableViewWaitCursor cursor;
     if (TDataSet *shown = GridDataSet(); shown && shown->Active())
         shown->Close();
@@ -98,6 +99,7 @@ void TfrmCorvanemain::btnTableDeleteClick()
 void TfrmCorvanemain::mnuTableCloseClick()
 {
     if (LiteTable1->Active()) {
+        PostGridEdit();
         LiteTable1->Close();
         StatusBar1->SetPanelText(spView, QString());
         StatusBar1->SetPanelText(spFieldType, QString());

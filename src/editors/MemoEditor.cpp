@@ -8,6 +8,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtf/Rtf.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/Fonts.h"
 #include "shell/Settings.h"
 
@@ -295,12 +296,12 @@ void TfrmMemo::btnExportClick()
     const QString fileName = Dialogs().SaveFileName(dlgMemoExport);
     if (fileName.isEmpty())
         return;
-    const QByteArray bytes = EncodeAnsi(TrimMemoText(text) + LineBreak);
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(bytes) != bytes.size() || !file.flush())
+    try {
+        WriteFileAtomically(fileName, MemoExportBytes(*CurrentMemoField));
+    } catch (const Exception &) {
         Dialogs().MessageDlg(QStringLiteral("Could not save text as file:") + LineBreak + fileName,
                              TMsgDlgType::mtError, mbOK);
+    }
 }
 
 void TfrmMemo::btnClearClick()

@@ -3,6 +3,7 @@
 #include "forms/TfrmMemo.h"
 
 #include "platform/core/Exception.h"
+#include "platform/rtf/Bullets.h"
 #include "platform/ui/DialogService.h"
 
 #include <QTextBlock>
@@ -196,14 +197,7 @@ void TfrmMemo::btnBulletsClick()
             SetIndents(block, 0, 0);
         } else {
             SetIndents(block, 10, 10);
-            if (made) {
-                made->add(block);
-            } else {
-                QTextListFormat lf;
-                lf.setStyle(QTextListFormat::ListDisc);
-                lf.setIndent(0);
-                made = QTextCursor(block).createList(lf);
-            }
+            AddDiscBullet(block, made);
         }
     });
 }

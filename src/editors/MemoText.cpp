@@ -1,6 +1,7 @@
 #include "editors/MemoText.h"
 
 #include "dataview/GridDisplayRules.h"
+#include "platform/core/Exception.h"
 #include "platform/db/DataSet.h"
 
 namespace {
@@ -55,6 +56,18 @@ QString MemoFieldPlainText(const TField &field, TextEncoding &encoding)
     }
     encoding = wide ? TextEncoding::Utf16LE : AnsiEncoding();
     return value.toString();
+}
+
+QByteArray MemoExportBytes(const TField &field)
+{
+    const QVariant value = field.Value();
+    if (value.typeId() == QMetaType::QByteArray) {
+        TextEncoding encoding = AnsiEncoding();
+        const QString text = DecodeText(value.toByteArray(), &encoding);
+        if (HasByteOrderMark(encoding))
+            return EncodeText(TrimMemoText(text) + LineBreak, encoding);
+    }
+    return EncodeAnsi(TrimMemoText(MemoFieldAnsiText(field)) + LineBreak);
 }
 
 void StoreMemoPlainText(TField &field, const QString &text, TextEncoding encoding)

@@ -31,6 +31,12 @@ QString MemoFieldAnsiText(const TField &field);
 // content was encoded.
 QString MemoFieldPlainText(const TField &field, TextEncoding &encoding);
 
+// The bytes of the field's export file: its text trimmed, then CR LF. Text
+// the field holds behind a byte-order mark keeps that encoding and its mark,
+// so the file reads back as the same text; anything else is written in the
+// ANSI code page without a mark.
+QByteArray MemoExportBytes(const TField &field);
+
 // Writes the editor's plain text into the field in `encoding`: with a
 // byte-order mark as bytes, else as text (a wide memo always as text).
 void StoreMemoPlainText(TField &field, const QString &text, TextEncoding encoding);

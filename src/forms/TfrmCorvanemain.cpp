@@ -7,6 +7,7 @@
 #include "platform/db/LiteQuery.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/ui/Memo.h"
+#include "shell/ProgramIcon.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,7 +22,9 @@ TfrmCorvanemain::TfrmCorvanemain(const QString &programFile, const QStringList &
 {
     setObjectName(QStringLiteral("frmCorvanemain"));
     frmCorvanemain = this;
-    InitMainUnitDefaults(programFile, ProgramInfo, MainSettings, MainViewState);
+    InitMainUnitDefaults(programFile, ProgramInfo, MainSettings, MainViewState,
+                         UserStorageFor(programFile));
+    setWindowIcon(ProgramIcon());
     CreateComponents();
     BindShellHandlers();
     BindWorkbenchHandlers();

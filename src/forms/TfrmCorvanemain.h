@@ -246,6 +246,10 @@ public:
     void mnuFontSize12Click();
     void mnuFontSize14Click();
     void ApplySavedColumnWidths();
+    // Before a command closes or replaces the grid's dataset: an edit typed
+    // into the grid and not yet posted is posted. A refused post throws, so
+    // the command ends there with the row in edit and the typed value kept.
+    void PostGridEdit();
 
     // --- editors: picture panel, memo and BLOB editors (editors/) --------------------
     void btnPictPanelHideClick();

@@ -26,10 +26,45 @@ QString CreateFolder(const QString &folder)
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Writes the copy; a failure is reported, never taken for a saved backup.
+bool CopyOrReport(const TLiteConnection &connection, const QString &copyPath)
+{
+    try {
+        CopyDatabaseKeepingTime(connection, copyPath);
+        return true;
+    } catch (const Exception &e) {
+        SetScreenCursor(TCursor::crDefault);
+        Dialogs().MessageDlg(QStringLiteral("Could not copy the database to:") + LineBreak + u'[' +
+                                 copyPath + u']' + LineBreak + e.Message(),
+                             TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+}
+
+// Packs the copy into the archive and deletes it; a failure shows its message alone.
+bool PackOrReport(const QString &folder, const BackupNames &names)
+{
+    const QString copyPath = folder + u'/' + names.copyName;
+    SetScreenCursor(TCursor::crSQLWait);
+    try {
+        TZipFile zip;
+        zip.Open(folder + u'/' + names.archiveName, TZipMode::zmWrite);
+        zip.Add(copyPath, QString(), TZipCompression::zcDeflate);
+        zip.Close();
+        QFile::remove(copyPath);
+        return true;
+    } catch (const Exception &e) {
+        SetScreenCursor(TCursor::crDefault);
+        Dialogs().MessageDlg(e.Message(), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+}
+
 } // namespace
 
 void TfrmCorvanemain::mnuDatabaseBackupClick()
 {
+    PostGridEdit();
     const QString folder = ProgramInfo.BackupFolder;
     if (!QFileInfo(folder).isDir()) {
         const int answer = Dialogs().MessageDlg(
@@ -48,8 +83,7 @@ void TfrmCorvanemain::mnuDatabaseBackupClick()
     }
 
     SetScreenCursor(TCursor::crSQLWait);
-    const QString database = LiteConnection1->Database();
-    const BackupNames names = BackupFileNames(database, BackupClockNow());
+    const BackupNames names = BackupFileNames(LiteConnection1->Database(), BackupClockNow());
     const QString copyPath = folder + u'/' + names.copyName;
 
     try {
@@ -70,38 +104,23 @@ void TfrmCorvanemain::mnuDatabaseBackupClick()
                                  + names.copyName,
                              TMsgDlgType::mtInformation, mbOK);
 
-        if (LiteConnection1->Connected()) {
-            // In WAL mode the VACUUM sits in the log: move it into the main
-            // file, also when another connection keeps the log alive after our
-            // close. A refused checkpoint leaves the close to do it.
-            try {
-                LiteConnection1->ExecSQL(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
-            } catch (const Exception &) {
-            }
+        if (LiteConnection1->Connected())
             LiteConnection1->Close();
-        }
-        CopyFileKeepingTime(database, copyPath);
-
-        SetScreenCursor(TCursor::crSQLWait);
-        try {
-            TZipFile zip;
-            zip.Open(folder + u'/' + names.archiveName, TZipMode::zmWrite);
-            zip.Add(copyPath, QString(), TZipCompression::zcDeflate);
-            zip.Close();
-            QFile::remove(copyPath);
-        } catch (const Exception &e) {
+        // Through the engine, not as a file: the main file alone can lack
+        // commits that another connection's read keeps in the write-ahead log.
+        if (CopyOrReport(*LiteConnection1, copyPath)) {
+            // A failed archive leaves the database closed.
+            if (!PackOrReport(folder, names))
+                return;
             SetScreenCursor(TCursor::crDefault);
-            Dialogs().MessageDlg(e.Message(), TMsgDlgType::mtError, mbOK);
-            return;
+            Dialogs().ShowMessage(QStringLiteral("Backup has been saved in folder") + LineBreak +
+                                  QStringLiteral("[ ") + folder + QStringLiteral(" ]") + LineBreak +
+                                  QStringLiteral("as compressed file:") + LineBreak +
+                                  names.archiveName);
         }
-
-        SetScreenCursor(TCursor::crDefault);
-        Dialogs().ShowMessage(QStringLiteral("Backup has been saved in folder") + LineBreak
-                              + QStringLiteral("[ ") + folder + QStringLiteral(" ]") + LineBreak
-                              + QStringLiteral("as compressed file:") + LineBreak
-                              + names.archiveName);
     } catch (const Exception &) {
-        // A failed copy ends the backup without a message; the database reopens.
+        // Whatever else fails here ends the backup without a message; the
+        // database reopens.
     }
 
     if (!LiteConnection1->Connected()) {

@@ -1,10 +1,15 @@
 #include "shell/BackupRules.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/LiteConnection.h"
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -39,18 +44,28 @@ void SetBackupClock(std::function<QDateTime()> clock)
     Clock() = std::move(clock);
 }
 
-void CopyFileKeepingTime(const QString &from, const QString &to)
+void CopyDatabaseKeepingTime(const TLiteConnection &connection, const QString &to)
 {
-    namespace fs = std::filesystem;
-    const fs::path source(QFile::encodeName(from).toStdString());
-    const fs::path target(QFile::encodeName(to).toStdString());
-    std::error_code error;
-    fs::copy_file(source, target, fs::copy_options::none, error);
-    if (!error) {
+    // Made here, not by the engine, so that an existing file is refused with
+    // the system's message and only a file of ours is removed on failure.
+    const int created =
+        ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (created < 0)
+        throw EFileError(QString::fromLocal8Bit(std::strerror(errno)));
+    ::close(created);
+    try {
+        connection.CopyDatabaseTo(to);
+        namespace fs = std::filesystem;
+        const fs::path source(QFile::encodeName(connection.Database()).toStdString());
+        const fs::path target(QFile::encodeName(to).toStdString());
+        std::error_code error;
         const auto modified = fs::last_write_time(source, error);
         if (!error)
             fs::last_write_time(target, modified, error);
+        if (error)
+            throw EFileError(QString::fromLocal8Bit(error.message().c_str()));
+    } catch (...) {
+        QFile::remove(to);
+        throw;
     }
-    if (error)
-        throw EFileError(QString::fromLocal8Bit(error.message().c_str()));
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class TLiteConnection;
+
 struct BackupNames
 {
     QString copyName;      // base name + "(yyyy-mm-dd_hhnnss).db3"
@@ -21,7 +23,10 @@ BackupNames BackupFileNames(const QString &databasePath, const QDateTime &localT
 QDateTime BackupClockNow();
 void SetBackupClock(std::function<QDateTime()> clock);
 
-// Copies a file without overwriting: an existing target fails. The copy keeps
-// the source's last-write time, which becomes the archive entry's time.
-// Throws EFileError with the system's message.
-void CopyFileKeepingTime(const QString &from, const QString &to);
+// Writes the backup copy of the connection's database (open or closed) as the
+// new file `to`: an existing file is refused with the system's message; the
+// engine fills it with a consistent snapshot of every committed change; it
+// then takes the database file's last-write time, which becomes the archive
+// entry's time. A failure leaves no part of the copy behind and throws with
+// the system's or the engine's message.
+void CopyDatabaseKeepingTime(const TLiteConnection &connection, const QString &to);

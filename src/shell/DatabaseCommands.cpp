@@ -56,6 +56,7 @@ void TfrmCorvanemain::mnuDatabaseSelectClick()
 
     // Exact text: another spelling of the same file counts as another file.
     if (chosen != LiteConnection1->Database()) {
+        PostGridEdit();
         LiteConnection1->Close();
         LiteConnection1->SetDatabase(chosen);
         if (!OpenOrReport(*LiteConnection1))
@@ -78,6 +79,7 @@ void TfrmCorvanemain::mnuDatabaseCreateClick()
     if (TrimControl(chosen).isEmpty())
         return;
 
+    PostGridEdit();
     if (LiteConnection1->Connected())
         LiteConnection1->Close();
     // An existing file (the dialog asked before) is opened as it is, not emptied.
@@ -97,6 +99,7 @@ void TfrmCorvanemain::mnuDatabaseCreateClick()
 
 void TfrmCorvanemain::mnuDatabaseCloseClick()
 {
+    PostGridEdit();
     ClearPicture();
     // No question, also not inside a transaction: the engine drops it on close.
     if (LiteConnection1->Connected())
@@ -109,6 +112,8 @@ void TfrmCorvanemain::mnuDatabaseCloseClick()
 
 void TfrmCorvanemain::mnuDatabaseCompactClick()
 {
+    if (GridDataSet() == LiteQuery1)
+        PostGridEdit();
     if (LiteQuery1->Active())
         LiteQuery1->Close();
     LiteQuery1->SetSQLText(QStringLiteral("VACUUM;"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ProgramStorage.h"
 #include "shell/WindowsVersionInfo.h"
 
 #include <QColor>
@@ -19,9 +20,12 @@ class TField;
 struct ProgramInfo
 {
     QString ProgramFolder; // with a trailing "/"
-    QString IniFilePath;   // the program file with the extension ".ini"
-    QString SQLTabsFolder; // ProgramFolder + "SQLtabs"
-    QString BackupFolder;  // ProgramFolder + "Backup"
+    // Where the program keeps its files: ProgramFolder, or the per-user
+    // folders when the program folder cannot be written.
+    QString IniFilePath;   // the program file's name with the extension ".ini"
+    QString DataFolder;    // with a trailing "/"; holds SQLtabs, SQL and Backup
+    QString SQLTabsFolder; // DataFolder + "SQLtabs"
+    QString BackupFolder;  // DataFolder + "Backup"
     QDate ProgramDate{2026, 10, 25};
     QString DbAccessVersion = QStringLiteral("8.1.0");
     QString BitnessText;
@@ -91,9 +95,10 @@ inline const QString MainSettingsRegistryKey =
     QStringLiteral("\\Software\\Kelvarro\\SQCorvane\\Mode");
 
 // Resets the three records to their initial values and fills the paths from the
-// program file's full path.
+// program file's full path: beside it, or in the per-user folders when given.
 void InitMainUnitDefaults(const QString &programFilePath, ProgramInfo &programInfo,
-                          MainSettings &settings, MainViewState &viewState);
+                          MainSettings &settings, MainViewState &viewState,
+                          const std::optional<UserStorageFolders> &userStorage = std::nullopt);
 
 // Reads the registry-stored fields by read groups; a failing read sets its
 // group's default and reading goes on with the next group. Returns the reuse

@@ -26,16 +26,19 @@ QString ChangeFileExt(const QString &path, const QString &extension)
 } // namespace
 
 void InitMainUnitDefaults(const QString &programFilePath, ProgramInfo &programInfo,
-                          MainSettings &settings, MainViewState &viewState)
+                          MainSettings &settings, MainViewState &viewState,
+                          const std::optional<UserStorageFolders> &userStorage)
 {
     programInfo = ProgramInfo();
     settings = MainSettings();
     viewState = MainViewState();
 
-    programInfo.ProgramFolder = ExtractFilePath(programFilePath);
-    programInfo.IniFilePath = ChangeFileExt(programFilePath, QStringLiteral(".ini"));
-    programInfo.SQLTabsFolder = programInfo.ProgramFolder + QStringLiteral("SQLtabs");
-    programInfo.BackupFolder = programInfo.ProgramFolder + QStringLiteral("Backup");
     const QString programName = ExtractFileName(programFilePath);
+    programInfo.ProgramFolder = ExtractFilePath(programFilePath);
+    const QString iniFolder = userStorage ? userStorage->configFolder : programInfo.ProgramFolder;
+    programInfo.IniFilePath = iniFolder + ChangeFileExt(programName, QStringLiteral(".ini"));
+    programInfo.DataFolder = userStorage ? userStorage->dataFolder : programInfo.ProgramFolder;
+    programInfo.SQLTabsFolder = programInfo.DataFolder + QStringLiteral("SQLtabs");
+    programInfo.BackupFolder = programInfo.DataFolder + QStringLiteral("Backup");
     settings.DatabaseFile = ChangeFileExt(programName, QStringLiteral(".db3"));
 }

@@ -15,6 +15,7 @@
 
 void TfrmCorvanemain::FormCloseQuery(bool &canClose)
 {
+    PostGridEdit();
     if (!LiteConnection1->InTransaction())
         return;
     const int answer = Dialogs().MessageDlg(

@@ -37,6 +37,8 @@ void TfrmCorvanemain::FormCreate()
     // A folder that cannot be made only means the tab files are neither read nor written.
     if (!QFileInfo(ProgramInfo.SQLTabsFolder).isDir())
         QDir().mkpath(ProgramInfo.SQLTabsFolder);
+    // The per-user INI folder may not exist yet; beside the program it does.
+    QDir().mkpath(QFileInfo(ProgramInfo.IniFilePath).path());
 
     const std::optional<bool> reuse = LoadRegistrySettings(MainSettings);
     if (reuse)

@@ -10,6 +10,7 @@
 
 void TfrmCorvanemain::mnuUnicodeClick()
 {
+    PostGridEdit();
     mnuUnicode->setChecked(!mnuUnicode->isChecked());
     MainSettings.Unicode = mnuUnicode->isChecked();
     const bool tableViewOpen = GridDataSet() == LiteTable1 && LiteTable1->Active();

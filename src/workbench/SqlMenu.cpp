@@ -47,10 +47,10 @@ void TfrmCorvanemain::mnuSQLsaveClick()
         return;
     }
     // Made even when the user then cancels the dialog.
-    const QString &programFolder = ProgramInfo.ProgramFolder;
-    const SQLStatementFolderChoice choice = PrepareSQLStatementFolder(programFolder);
+    const QString &dataFolder = ProgramInfo.DataFolder;
+    const SQLStatementFolderChoice choice = PrepareSQLStatementFolder(dataFolder);
     if (choice.createFailed)
-        Dialogs().MessageDlg(CouldNotCreateDirectoryText(SQLStatementFolder(programFolder)),
+        Dialogs().MessageDlg(CouldNotCreateDirectoryText(SQLStatementFolder(dataFolder)),
                              TMsgDlgType::mtWarning, mbOK);
     dlgSqlSave.fileName = SQLStatementFileName;
     dlgSqlSave.initialDir = choice.folder;
@@ -63,6 +63,8 @@ void TfrmCorvanemain::mnuSQLsaveClick()
 
 void TfrmCorvanemain::mnuSQLdisconnectClick()
 {
+    if (GridDataSet() == LiteQuery1)
+        PostGridEdit();
     try {
         LiteQuery1->Close();
     } catch (const std::exception &) {

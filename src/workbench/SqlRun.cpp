@@ -160,6 +160,7 @@ void TfrmCorvanemain::HideNavigatorRefresh()
 
 void TfrmCorvanemain::btnExecSQLClick()
 {
+    PostGridEdit();
     ClearPicture();
     if (!LiteConnection1->Connected()) {
         Dialogs().MessageDlg(QStringLiteral("Database not connected."), TMsgDlgType::mtWarning,

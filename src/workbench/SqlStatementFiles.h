@@ -10,7 +10,8 @@ inline const QString SQLStatementFileName = QStringLiteral("SQLstatement.sql");
 // Load and save serve the eight SQL tabs, never the repository tab.
 bool IsSQLStatementTab(int tabIndex);
 
-// The folder "SQL" in the program folder (given with a trailing "/").
+// The folder "SQL" in the folder that keeps the program's files (given with a
+// trailing "/"): the program folder, or the per-user one for an installed copy.
 QString SQLStatementFolder(const QString &programFolder);
 
 struct SQLStatementFolderChoice

@@ -6,7 +6,12 @@
 #include "shell/BackupRules.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -110,6 +115,39 @@ TEST_F(Backup, TheCopyHoldsTheVacuumEvenWhileAnotherConnectionKeepsTheLog)
     EXPECT_TRUE(w.LiteConnection1->Connected());
 }
 
+TEST_F(Backup, TheArchiveHoldsEveryCommitWhileAnotherConnectionHoldsAnOlderRead)
+{
+    execOnFile(startDb(), "CREATE TABLE T(a); INSERT INTO T VALUES (1);");
+    TfrmCorvanemain &w = startWithFolder();
+    // A reader that began before the last commits: the log cannot be folded
+    // into the main file while it reads, so that file alone lacks them.
+    sqlite3 *reader = nullptr;
+    ASSERT_EQ(sqlite3_open(startDb().toUtf8().constData(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM T;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    runSql("CREATE TABLE Added(b); INSERT INTO Added VALUES ('new'); INSERT INTO T VALUES (2);");
+    dialogs.clear();
+
+    click("mnuDatabaseBackup");
+    EXPECT_FALSE(sqlite3_get_autocommit(reader)) << "the reader's transaction ended early";
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+
+    ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.last().kind, Kind::ShowMessage);
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    ASSERT_FALSE(unzip.isEmpty()) << "unzip is needed (tools/setup.sh installs it)";
+    QProcess test;
+    test.start(unzip, {"-tqq", backupFile(ArchiveName)});
+    ASSERT_TRUE(test.waitForFinished());
+    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
+    const QString copy = extracted(backupFile(ArchiveName));
+    EXPECT_EQ(textOnFile(copy, "SELECT group_concat(a, ',') FROM T"), "1,2");
+    EXPECT_EQ(textOnFile(copy, "SELECT b FROM Added"), "new");
+    EXPECT_EQ(textOnFile(copy, "PRAGMA integrity_check"), "ok");
+    EXPECT_TRUE(w.LiteConnection1->Connected());
+}
+
 TEST_F(Backup, MissingFolderCancelledChangesNothing)
 {
     TfrmCorvanemain &w = Start();
@@ -184,19 +222,50 @@ TEST_F(Backup, AFailedVacuumEndsTheBackupWithTheConnectionOpen)
     EXPECT_EQ(ScreenCursor(), TCursor::crDefault);
 }
 
-TEST_F(Backup, AFailedCopyEndsSilentlyAndReopens)
+TEST_F(Backup, AFailedCopyIsReportedWithTheCopysNameLeavesNoCopyAndReopens)
 {
-    TfrmCorvanemain &w = startWithFolder();
-    folder.write("prog/Backup/" + CopyName, "left over");
+    struct Case
+    {
+        const char *what;
+        std::function<void()> arrange;
+        QString systemMessage;
+        QStringList filesLeft; // in the backup folder afterwards
+    };
+    const Case cases[] = {
+        {"a file of the copy's name exists",
+         [this] { folder.write("prog/Backup/" + CopyName, "left over"); },
+         "File exists",
+         {CopyName}},
+        // The open connection keeps working on the removed file; the copy
+        // finds no file to read and must not create one.
+        {"the database file is gone",
+         [this] { QFile::remove(startDb()); },
+         "unable to open database file",
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(backupFolder()).removeRecursively();
+        // Each case starts afresh, as at the first start.
+        QFile::remove(iniPath());
+        TfrmCorvanemain &w = startWithFolder();
+        c.arrange();
 
-    click("mnuDatabaseBackup");
+        click("mnuDatabaseBackup");
 
-    ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_TRUE(dialogs.last().text.startsWith("Generated backup:"));
-    EXPECT_FALSE(QFileInfo::exists(backupFile(ArchiveName)));
-    EXPECT_EQ(folder.read("prog/Backup/" + CopyName), "left over");
-    EXPECT_TRUE(w.LiteConnection1->Connected());
-    EXPECT_EQ(ScreenCursor(), TCursor::crDefault);
+        ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.texts().join("|").toStdString();
+        EXPECT_TRUE(dialogs.shown[0].text.startsWith("Generated backup:"));
+        EXPECT_EQ(dialogs.last().kind, Kind::MessageDlg);
+        EXPECT_EQ(dialogs.last().type, TMsgDlgType::mtError);
+        EXPECT_EQ(dialogs.last().buttons, TMsgDlgButtons(mbOK));
+        EXPECT_EQ(dialogs.last().text, "Could not copy the database to:\r\n[" +
+                                           backupFile(CopyName) + "]\r\n" + c.systemMessage);
+        EXPECT_EQ(QDir(backupFolder()).entryList(QDir::Files), c.filesLeft);
+        for (const QString &name : c.filesLeft)
+            EXPECT_EQ(folder.read("prog/Backup/" + name), "left over");
+        EXPECT_TRUE(w.LiteConnection1->Connected());
+        EXPECT_EQ(ScreenCursor(), TCursor::crDefault);
+    }
 }
 
 TEST_F(Backup, AFailedArchiveIsReportedAndLeavesTheDatabaseClosed)
@@ -215,12 +284,13 @@ TEST_F(Backup, AFailedArchiveIsReportedAndLeavesTheDatabaseClosed)
     EXPECT_TRUE(QFileInfo(backupFile(CopyName)).isFile());
     EXPECT_EQ(ScreenCursor(), TCursor::crDefault);
 
-    // Within the same second the copy is in the way: no message, database reopened.
+    // Within the same second the copy is in the way: reported, database reopened.
     QDir(backupFile(ArchiveName)).removeRecursively();
     w.LiteConnection1->Open();
     dialogs.clear();
     click("mnuDatabaseBackup");
-    ASSERT_EQ(dialogs.shown.size(), 1);
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_TRUE(dialogs.last().text.startsWith("Could not copy the database to:"));
     EXPECT_FALSE(QFileInfo::exists(backupFile(ArchiveName)));
     EXPECT_TRUE(w.LiteConnection1->Connected());
 }

@@ -1,8 +1,14 @@
 #include "platform/core/Exception.h"
+#include "platform/db/LiteConnection.h"
 #include "shell/BackupRules.h"
 #include "support/TestFolder.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -54,37 +60,115 @@ TEST(BackupClock, AFixedClockStampsAndTheSystemClockReturns)
     EXPECT_LE(qAbs(BackupClockNow().secsTo(QDateTime::currentDateTime())), 1);
 }
 
-TEST(CopyFileKeepingTime, KeepsTheSourcesLastWriteTime)
+namespace {
+
+// A database file with one table and `rows` rows of `rowBytes` each.
+void MakeDatabase(const QString &path, int rows = 1, int rowBytes = 8)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray sql = QStringLiteral("CREATE TABLE T(a BLOB);"
+                                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1"
+                                          " FROM n WHERE i < %1)"
+                                          " INSERT INTO T SELECT zeroblob(%2) FROM n;")
+                               .arg(rows)
+                               .arg(rowBytes)
+                               .toUtf8();
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+QString RowCount(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    QString count = "<none>";
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM T", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        count = QString::number(sqlite3_column_int(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return count;
+}
+
+// Writes beyond `bytes` fail for the whole process while it lives, as on a
+// full disk; the signal such a write raises is ignored meanwhile.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+QString CopyFailure(const TLiteConnection &connection, const QString &to)
+{
+    try {
+        CopyDatabaseKeepingTime(connection, to);
+    } catch (const Exception &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(CopyDatabaseKeepingTime, CopiesTheDatabaseWithItsLastWriteTime)
 {
     TestFolder folder;
-    folder.write("db.sqlite", "content");
+    MakeDatabase(folder.file("db.sqlite"), 3);
     const QDateTime old(QDate(2020, 1, 2), QTime(3, 4, 6));
     {
         QFile file(folder.file("db.sqlite"));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
     }
+    TLiteConnection connection;
+    connection.SetDatabase(folder.file("db.sqlite"));
 
-    CopyFileKeepingTime(folder.file("db.sqlite"), folder.file("copy.db3"));
+    CopyDatabaseKeepingTime(connection, folder.file("copy.db3"));
 
-    EXPECT_EQ(folder.read("copy.db3"), "content");
+    EXPECT_EQ(RowCount(folder.file("copy.db3")), "3");
     EXPECT_EQ(QFileInfo(folder.file("copy.db3")).lastModified(), old);
 }
 
-TEST(CopyFileKeepingTime, RefusesToOverwriteAndFailsForAMissingSource)
+TEST(CopyDatabaseKeepingTime, RefusesToOverwriteAndLeavesNoPartOfAFailedCopy)
 {
     TestFolder folder;
-    folder.write("db.sqlite", "new");
+    MakeDatabase(folder.file("db.sqlite"), 64, 4096);
     folder.write("copy.db3", "existing");
+    TLiteConnection connection;
+    connection.SetDatabase(folder.file("db.sqlite"));
 
-    try {
-        CopyFileKeepingTime(folder.file("db.sqlite"), folder.file("copy.db3"));
-        ADD_FAILURE() << "an existing copy was overwritten";
-    } catch (const EFileError &e) {
-        EXPECT_EQ(e.Message(), "File exists");
-    }
+    EXPECT_EQ(CopyFailure(connection, folder.file("copy.db3")), "File exists");
     EXPECT_EQ(folder.read("copy.db3"), "existing");
 
-    EXPECT_THROW(CopyFileKeepingTime(folder.file("absent"), folder.file("c2.db3")), EFileError);
+    {
+        const FileSizeLimit fullDisk(64 * 1024);
+        EXPECT_FALSE(CopyFailure(connection, folder.file("full.db3")).isEmpty());
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"copy.db3", "db.sqlite"}));
+
+    TLiteConnection missing;
+    missing.SetDatabase(folder.file("absent.sqlite"));
+    EXPECT_EQ(CopyFailure(missing, folder.file("c2.db3")), "unable to open database file");
     EXPECT_FALSE(folder.exists("c2.db3"));
+    EXPECT_FALSE(folder.exists("absent.sqlite"));
 }

@@ -31,6 +31,26 @@ TEST(InitMainUnitDefaults, PathsFromTheProgramFile)
     }
 }
 
+// An installed copy keeps its INI file and its folders in the user's folders;
+// the program folder still serves everything else that is beside the program.
+TEST(InitMainUnitDefaults, PathsInTheUserFoldersWhenGiven)
+{
+    ProgramInfo info;
+    MainSettings settings;
+    MainViewState view;
+    const UserStorageFolders user{"/home/u/.config/K/S/", "/home/u/.local/share/K/S/"};
+    InitMainUnitDefaults("/usr/bin/pad.v2", info, settings, view, user);
+    EXPECT_EQ(info.ProgramFolder, "/usr/bin/");
+    EXPECT_EQ(info.IniFilePath, "/home/u/.config/K/S/pad.ini");
+    EXPECT_EQ(info.DataFolder, "/home/u/.local/share/K/S/");
+    EXPECT_EQ(info.SQLTabsFolder, "/home/u/.local/share/K/S/SQLtabs");
+    EXPECT_EQ(info.BackupFolder, "/home/u/.local/share/K/S/Backup");
+    EXPECT_EQ(settings.DatabaseFile, "pad.db3");
+
+    InitMainUnitDefaults("/opt/pad", info, settings, view);
+    EXPECT_EQ(info.DataFolder, "/opt/");
+}
+
 // The records start over whatever they held, with the initial values the rest
 // of the program relies on.
 TEST(InitMainUnitDefaults, InitialValues)

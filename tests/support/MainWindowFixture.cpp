@@ -17,6 +17,11 @@ MainWindowFixture::MainWindowFixture()
     QDir::setCurrent(folder.file("work"));
     m_previousRegistry = qgetenv("CORVANE_REGISTRY_PATH");
     qputenv("CORVANE_REGISTRY_PATH", registryPath().toUtf8());
+    m_previousConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", folder.file("config").toUtf8());
+    m_previousDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", folder.file("data").toUtf8());
+    programFile = folder.file("prog/SQLite-Corvanedb");
 }
 
 MainWindowFixture::~MainWindowFixture()
@@ -24,12 +29,14 @@ MainWindowFixture::~MainWindowFixture()
     Discard();
     QDir::setCurrent(m_previousDir);
     qputenv("CORVANE_REGISTRY_PATH", m_previousRegistry);
+    qputenv("XDG_CONFIG_HOME", m_previousConfigHome);
+    qputenv("XDG_DATA_HOME", m_previousDataHome);
 }
 
 TfrmCorvanemain &MainWindowFixture::Start(const QStringList &arguments, bool show)
 {
     Discard();
-    m_window = std::make_unique<TfrmCorvanemain>(folder.file("prog/SQLite-Corvanedb"), arguments);
+    m_window = std::make_unique<TfrmCorvanemain>(programFile, arguments);
     if (show) {
         m_window->show();
         QApplication::processEvents();

@@ -19,6 +19,7 @@ class QAction;
 //                                 file and SQLtabs/)
 //   <tmp>/work/                   the current directory
 //   <tmp>/registry.reg            the per-user store
+//   <tmp>/config, <tmp>/data      XDG_CONFIG_HOME and XDG_DATA_HOME
 // Every box goes to `dialogs`.
 class MainWindowFixture : public ::testing::Test
 {
@@ -34,6 +35,8 @@ protected:
     void Discard();
 
     TfrmCorvanemain &win() { return *m_window; }
+    // The program file the next Start() passes; <tmp>/prog/SQLite-Corvanedb by default.
+    QString programFile;
     QString programFolder() const;     // with trailing "/"
     QString workFolder() const;        // the current directory
     QString iniPath() const;
@@ -56,5 +59,7 @@ protected:
 private:
     QString m_previousDir;
     QByteArray m_previousRegistry;
+    QByteArray m_previousConfigHome;
+    QByteArray m_previousDataHome;
     std::unique_ptr<TfrmCorvanemain> m_window;
 };

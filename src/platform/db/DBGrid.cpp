@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -242,6 +243,18 @@ void TDBGrid::PaintCell(QPainter &painter, const QStyleOptionViewItem &option,
     }
     m_canvasPen = painter.pen();
     painter.setBrush(Qt::NoBrush);
+}
+
+void TDBGrid::CommitEditor()
+{
+    const QModelIndex cell = currentIndex();
+    QWidget *editor = state() == QAbstractItemView::EditingState ? indexWidget(cell) : nullptr;
+    if (!editor)
+        return;
+    // The editor's value as the delegate would hand it over.
+    const QByteArray property = editor->metaObject()->userProperty().name();
+    m_model->WriteCell(cell, editor->property(property.constData()));
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 TField *TDBGrid::SelectedField() const

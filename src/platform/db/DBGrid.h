@@ -30,6 +30,11 @@ public:
     TDataSource *DataSource() const { return m_dataSource; }
     void SetDataSource(TDataSource *dataSource);
 
+    // Hands the text of an open cell editor to its field, as leaving the cell
+    // does, and closes the editor. A value the field refuses is thrown, and the
+    // editor stays open with the typed text.
+    void CommitEditor();
+
     TField *SelectedField() const;      // the field of the current column; nullptr when none
     int SelectedIndex() const;          // current column, -1 when none
 

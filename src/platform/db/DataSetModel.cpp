@@ -71,25 +71,30 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
 
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    TDataSet *dataSet = DataSet();
-    if (role != Qt::EditRole || !dataSet || !dataSet->Active() || !index.isValid())
+    if (role != Qt::EditRole)
         return false;
     bool done = false;
-    Guarded([&] {
-        if (dataSet->RecNo() != index.row() + 1)
-            dataSet->SetRecNo(index.row() + 1);
-        TField *field = dataSet->Field(index.column());
-        if (dataSet->State() == TDataSetState::dsBrowse) {
-            if (!m_dataSource->AutoEdit)
-                return;
-            dataSet->Edit();
-        }
-        if (field->AsString() == value.toString() && !field->IsNull())
-            return;
-        field->SetAsString(value.toString());
-        done = true;
-    });
+    Guarded([&] { done = WriteCell(index, value); });
     return done;
+}
+
+bool DataSetModel::WriteCell(const QModelIndex &index, const QVariant &value)
+{
+    TDataSet *dataSet = DataSet();
+    if (!dataSet || !dataSet->Active() || !index.isValid())
+        return false;
+    if (dataSet->RecNo() != index.row() + 1)
+        dataSet->SetRecNo(index.row() + 1);
+    TField *field = dataSet->Field(index.column());
+    if (dataSet->State() == TDataSetState::dsBrowse) {
+        if (!m_dataSource->AutoEdit)
+            return false;
+        dataSet->Edit();
+    }
+    if (field->AsString() == value.toString() && !field->IsNull())
+        return false;
+    field->SetAsString(value.toString());
+    return true;
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const

@@ -23,6 +23,9 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    // What setData does, but a failure of the field or the dataset is thrown to
+    // the caller instead of being shown. False when the cell was left as it was.
+    bool WriteCell(const QModelIndex &index, const QVariant &value);
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 

@@ -197,6 +197,34 @@ void TLiteConnection::GetFieldNames(const QString &tableName, QStringList &list)
         throw EDatabaseError(QStringLiteral("no such table: %1").arg(tableName));
 }
 
+void TLiteConnection::CopyDatabaseTo(const QString &target) const
+{
+    if (m_database.trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("No database file name given."));
+    std::shared_ptr<const SqliteApi> api =
+        Options.Direct ? LinkedSqliteApi() : LoadSqliteApi(m_clientLibrary);
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    sqlite3 *db = nullptr;
+    const int rc = api->open_v2(m_database.toUtf8().constData(), &db, flags, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            ThrowEngineError(*api, db, rc);
+        // The copy's indexes are built anew and may use the program's collation.
+        const int crc = api->create_collation_v2(db, "UniNoCase", SQLITE_UTF8, nullptr,
+                                                 &UniNoCaseCompare, nullptr);
+        if (crc != SQLITE_OK)
+            ThrowEngineError(*api, db, crc);
+        Statement vacuum(*api, db, QStringLiteral("VACUUM INTO ?1"));
+        vacuum.Bind(1, QVariant(target));
+        vacuum.RunToEnd();
+    } catch (...) {
+        api->close_v2(db);
+        throw;
+    }
+    api->close_v2(db);
+}
+
 void TLiteConnection::RegisterDataSet(TDataSet *dataSet)
 {
     if (!m_dataSets.contains(dataSet))

@@ -65,6 +65,14 @@ public:
     void GetTableNames(QStringList &list, bool AllTables = true, bool OnlyTables = true);
     void GetFieldNames(const QString &tableName, QStringList &list);
 
+    // Writes a consistent copy of the database into `target`, a file that does
+    // not exist or is empty, through an engine connection of its own (VACUUM
+    // INTO). It works while this connection is closed, and the copy holds every
+    // committed change, also one that another connection's older read still
+    // keeps in the write-ahead log, where a copy of the file would miss it.
+    // A missing database file is not created. Throws EDatabaseError.
+    void CopyDatabaseTo(const QString &target) const;
+
     std::function<void()> AfterConnect;
 
     // For the datasets of this layer.

@@ -1,4 +1,5 @@
 #include "platform/imaging/WICImage.h"
+#include "platform/text/TextFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -77,9 +78,5 @@ void TWICImage::SaveToFile(const QString &fileName) const
 {
     if (Empty())
         Invalid();
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(m_bytes) != m_bytes.size() || !file.flush())
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
-                             .arg(fileName, file.errorString()));
+    WriteFileAtomically(fileName, m_bytes);
 }

@@ -26,7 +26,8 @@ public:
     void LoadFromBytes(const QByteArray &bytes);
     // Reads the file (EFileError when it cannot be read), then as LoadFromBytes.
     void LoadFromFile(const QString &fileName);
-    // Writes the loaded bytes unchanged; EFileError when the file cannot be written.
+    // Writes the loaded bytes unchanged, whole or not at all (through a temporary
+    // file); EFileError when the file cannot be written.
     void SaveToFile(const QString &fileName) const;
 
     bool Empty() const { return m_image.isNull(); }

@@ -1,5 +1,6 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/core/XdgFolders.h"
 #include "platform/text/TextFile.h"
 
 #include <QDir>
@@ -28,10 +29,7 @@ QString TRegistry::StorePath()
     const QString path = qEnvironmentVariable("CORVANE_REGISTRY_PATH");
     if (!path.isEmpty())
         return path;
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || QDir::isRelativePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/Kelvarro/registry.reg");
+    return XdgConfigHome() + QStringLiteral("/Kelvarro/registry.reg");
 }
 
 // False when the file exists but cannot be read: then nothing may write it,

@@ -14,7 +14,8 @@ class QTextDocument;
 // The whole document as an RTF document beginning with "{\rtf1". Runs carry
 // font, size, bold, italic, underline, strike-out and colour; paragraphs carry
 // alignment, indents, bullets and tab stops. Characters outside ASCII are
-// written as \uN escapes; braces and backslashes of the text are escaped.
+// written as \uN escapes and backslashes of the text as "\\"; its braces are
+// written as \'7b and \'7d, so the document's own braces always balance.
 QString WriteRtf(const QTextDocument &document);
 
 // Replaces the document's content by the RTF document `rtf`. Leading white

@@ -1,11 +1,12 @@
 #include "platform/rtf/Rtf.h"
+#include "platform/rtf/Bullets.h"
 #include "platform/text/TextCodec.h"
 
 #include <QColor>
 #include <QHash>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextList>
 
 #include <cctype>
 #include <vector>
@@ -13,6 +14,12 @@
 namespace {
 
 enum class Dest { Text, FontTable, ColorTable, Bullet, Skip };
+
+// A paragraph keeps its first 32 tab stops, as rich edit controls do; the
+// rest are dropped. Qt lays every paragraph out with its whole list, so
+// thousands of stops inherited by thousands of paragraphs would cost their
+// product.
+constexpr int MaxTabStops = 32;
 
 struct CharState
 {
@@ -28,6 +35,15 @@ struct ParaState
     int firstIndent = 0, leftIndent = 0, rightIndent = 0; // twips
     QList<int> tabs;                                      // twips
     bool bullet = false;
+
+    // Cheap for the paragraphs that inherit their properties: their tab
+    // lists share one buffer, which QList compares by address first.
+    bool operator==(const ParaState &other) const
+    {
+        return align == other.align && firstIndent == other.firstIndent &&
+               leftIndent == other.leftIndent && rightIndent == other.rightIndent &&
+               bullet == other.bullet && tabs == other.tabs;
+    }
 };
 
 struct Group
@@ -100,45 +116,54 @@ public:
         FlushBytes(stack.back());
     }
 
+    // The document is built as one load: no undo steps, and its layout runs
+    // once at the end instead of after every insertion.
     void Build(QTextDocument &doc) const
     {
+        const bool undo = doc.isUndoRedoEnabled();
+        doc.setUndoRedoEnabled(false);
         doc.clear();
         QTextCursor cursor(&doc);
+        cursor.beginEditBlock();
         QTextList *list = nullptr;
-        bool first = true;
+        const ParaState *lastPara = nullptr;
+        QTextBlockFormat bf;
         for (const Paragraph &p : m_paragraphs) {
-            QTextBlockFormat bf;
-            bf.setAlignment(p.para.align);
-            bf.setTextIndent(p.para.firstIndent / 20.0);
-            bf.setLeftMargin(p.para.leftIndent / 20.0);
-            bf.setRightMargin(p.para.rightIndent / 20.0);
-            QList<QTextOption::Tab> tabs;
-            for (int t : p.para.tabs)
-                tabs.append(QTextOption::Tab(t / 20.0, QTextOption::LeftTab));
-            bf.setTabPositions(tabs);
-            if (first)
+            // Paragraphs that share their properties share one format, made once.
+            if (!lastPara || !(p.para == *lastPara))
+                bf = BlockFormat(p.para);
+            lastPara = &p.para;
+            if (&p == &m_paragraphs.front())
                 cursor.setBlockFormat(bf);
             else
                 cursor.insertBlock(bf, QTextCharFormat());
-            first = false;
-            if (p.para.bullet) {
-                if (list)
-                    list->add(cursor.block());
-                else {
-                    QTextListFormat lf;
-                    lf.setStyle(QTextListFormat::ListDisc);
-                    lf.setIndent(0);
-                    list = cursor.createList(lf);
-                }
-            } else {
+            if (p.para.bullet)
+                AddDiscBullet(cursor.block(), list);
+            else
                 list = nullptr;
-            }
             for (const Run &r : p.runs)
                 cursor.insertText(r.text, CharFormat(r.chars));
         }
+        cursor.endEditBlock();
+        doc.setUndoRedoEnabled(undo);
     }
 
 private:
+    static QTextBlockFormat BlockFormat(const ParaState &para)
+    {
+        QTextBlockFormat bf;
+        bf.setAlignment(para.align);
+        bf.setTextIndent(para.firstIndent / 20.0);
+        bf.setLeftMargin(para.leftIndent / 20.0);
+        bf.setRightMargin(para.rightIndent / 20.0);
+        QList<QTextOption::Tab> tabs;
+        tabs.reserve(para.tabs.size());
+        for (int t : para.tabs)
+            tabs.append(QTextOption::Tab(t / 20.0, QTextOption::LeftTab));
+        bf.setTabPositions(tabs);
+        return bf;
+    }
+
     QTextCharFormat CharFormat(const CharState &c) const
     {
         QTextCharFormat f;
@@ -426,7 +451,7 @@ private:
             para.leftIndent = p;
         else if (w == QLatin1String("ri") && hasParam)
             para.rightIndent = p;
-        else if (w == QLatin1String("tx") && hasParam)
+        else if (w == QLatin1String("tx") && hasParam && para.tabs.size() < MaxTabStops)
             para.tabs.append(p);
         else if (w == QLatin1String("bullet"))
             Text(g, QString(QChar(0x2022)));

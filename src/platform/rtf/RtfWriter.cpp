@@ -6,6 +6,7 @@
 #include <QTextList>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -51,7 +52,7 @@ public:
         FontIndex(base.family());
         QString body;
         for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
-            body += ParagraphProps(block);
+            body += ParagraphStart(block);
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
                 if (fragment.isValid())
@@ -94,13 +95,31 @@ private:
         return int(m_colors.size());
     }
 
-    QString ParagraphProps(const QTextBlock &block)
+    // An RTF paragraph keeps the properties of the one before it until \pard,
+    // so they are written only where they change: repeating a long tab-stop
+    // list in every paragraph would multiply the document.
+    QString ParagraphStart(const QTextBlock &block)
+    {
+        bool changed = false;
+        if (block.blockFormatIndex() != m_lastFormatIndex) {
+            m_lastFormatIndex = block.blockFormatIndex();
+            QString props = ParagraphProps(block);
+            changed = props != m_lastProps;
+            m_lastProps = std::move(props);
+        }
+        // The bullet as text for readers that do not know \pn, in every paragraph.
+        const QString bullet =
+            block.textList() ? QStringLiteral("{\\pntext\\'B7\\tab}") : QString();
+        return changed ? QStringLiteral("\\pard") + bullet + m_lastProps : bullet;
+    }
+
+    static QString ParagraphProps(const QTextBlock &block)
     {
         const QTextBlockFormat f = block.blockFormat();
-        QString s = QStringLiteral("\\pard");
+        QString s;
         // Groups first: a blank after a group's brace would be text.
         if (block.textList())
-            s += QStringLiteral("{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}");
+            s += QStringLiteral("{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}");
         const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
         if (a & Qt::AlignHCenter)
             s += QStringLiteral("\\qc");
@@ -144,8 +163,12 @@ private:
         QString s;
         for (const QChar ch : text) {
             const ushort c = ch.unicode();
-            if (c == '\\' || c == '{' || c == '}')
-                s += QLatin1Char('\\') + ch;
+            if (c == '\\')
+                s += QStringLiteral("\\\\");
+            // A brace as a hex escape: the document's own braces then always
+            // balance, which is how a memo is recognised as RTF.
+            else if (c == '{' || c == '}')
+                s += QStringLiteral("\\'%1").arg(c, 2, 16);
             else if (c == '\t')
                 s += QStringLiteral("\\tab ");
             else if (c == 0x2028 || c == '\n')
@@ -165,6 +188,8 @@ private:
     }
 
     const QTextDocument &m_doc;
+    int m_lastFormatIndex = -1;
+    QString m_lastProps;
     QStringList m_fonts;
     QList<QColor> m_colors;
 };

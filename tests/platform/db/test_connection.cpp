@@ -213,3 +213,23 @@ TEST_F(DbTest, ClosingTheConnectionClosesItsDataSets)
               SQLITE_OK);
     sqlite3_close(other);
 }
+
+TEST_F(DbTest, TheDatabaseCopyIsTakenWhileClosedAndRebuildsIndexesOnUniNoCase)
+{
+    connection.ExecSQL("CREATE TABLE n(x TEXT); CREATE INDEX nx ON n(x COLLATE UniNoCase);"
+                       "INSERT INTO n VALUES ('b'), ('A');");
+    connection.Close();
+
+    connection.CopyDatabaseTo(folder.file("copy.db3"));
+
+    EXPECT_FALSE(connection.Connected());
+    TLiteConnection copy;
+    copy.SetDatabase(folder.file("copy.db3"));
+    copy.Open();
+    TLiteQuery query;
+    query.SetConnection(&copy);
+    query.SetSQLText("SELECT group_concat(x, '') FROM n INDEXED BY nx"
+                     " WHERE x = 'a' COLLATE UniNoCase");
+    query.Open();
+    EXPECT_EQ(query.Field(0)->AsString(), "A");
+}

@@ -1,11 +1,13 @@
 #include "DbFixture.h"
 
+#include "platform/core/Exception.h"
 #include "platform/db/DBGrid.h"
 #include "platform/db/DBNavigator.h"
 #include "platform/db/DataSource.h"
 #include "support/RecordingDialogs.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 #include <QToolButton>
 
@@ -132,6 +134,43 @@ TEST_F(GridTest, TypingEditsAndLeavingTheRowPosts)
     grid.setCurrentIndex(grid.model()->index(1, 1));
     EXPECT_EQ(query.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(Scalar("SELECT name FROM t WHERE id = 1").toString(), "typed");
+}
+
+TEST_F(GridTest, CommitEditorHandsTheTypedTextToTheFieldOrKeepsTheEditorOnARefusal)
+{
+    grid.show();
+    source.AutoEdit = true;
+    const QModelIndex name = grid.model()->index(1, 1), id = grid.model()->index(1, 0);
+    // Nothing typed: nothing changes.
+    grid.CommitEditor();
+    EXPECT_EQ(query.State(), TDataSetState::dsBrowse);
+
+    grid.setCurrentIndex(name);
+    grid.edit(name);
+    auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(name));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("typed");
+    EXPECT_FALSE(query.Modified());
+    grid.CommitEditor();
+    EXPECT_EQ(query.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(query.FieldByName("name")->AsString(), "typed");
+    EXPECT_EQ(grid.indexWidget(name), nullptr);
+    query.Post();
+
+    grid.setCurrentIndex(id);
+    grid.edit(id);
+    editor = qobject_cast<QLineEdit *>(grid.indexWidget(id));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("two");
+    try {
+        grid.CommitEditor();
+        ADD_FAILURE() << "a text that is no integer reached the field";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.Message().contains("two")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(grid.indexWidget(id), editor);
+    EXPECT_EQ(editor->text(), "two");
+    EXPECT_EQ(query.FieldByName("id")->AsInteger(), 2);
 }
 
 TEST_F(GridTest, ColumnWidthsOutlastARebindingOfTheSameDataSet)

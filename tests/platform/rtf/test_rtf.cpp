@@ -1,4 +1,5 @@
 #include "platform/rtf/Rtf.h"
+#include "support/RtfSamples.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -6,6 +7,8 @@
 #include <QTextList>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -82,7 +85,7 @@ TEST(Rtf, SpecialCharactersAreEscapedAndReadBack)
     const QString rtf = WriteRtf(doc);
     for (const QChar ch : rtf)
         ASSERT_LT(ch.unicode(), 128) << "raw non-ASCII in the document";
-    EXPECT_TRUE(rtf.contains("\\{c\\}"));
+    EXPECT_TRUE(rtf.contains("\\'7bc\\'7d"));
     QTextDocument back;
     ASSERT_TRUE(ReadRtf(rtf, back));
     EXPECT_EQ(back.toRawText(), text);
@@ -197,6 +200,113 @@ TEST(Rtf, EmptyDocumentRoundTrips)
     back.setPlainText("old");
     RoundTrip(doc, back);
     EXPECT_TRUE(back.isEmpty());
+}
+
+// Reading replaces the content as one load, not as edits: there is nothing
+// to undo afterwards, and undo still works for what comes next.
+TEST(Rtf, ReadingLeavesNothingToUndo)
+{
+    QTextDocument doc;
+    QTextCursor(&doc).insertText("typed");
+    ASSERT_TRUE(doc.isUndoAvailable());
+    ASSERT_TRUE(ReadRtf("{\\rtf1 one\\par {\\b two}}", doc));
+    EXPECT_FALSE(doc.isUndoAvailable());
+    EXPECT_EQ(doc.toPlainText(), "one\ntwo");
+    QTextCursor(&doc).insertText("x");
+    EXPECT_TRUE(doc.isUndoAvailable());
+}
+
+// Braces of the text are written as hex escapes, so the document's own
+// braces always balance: the memo editor recognises RTF by counting every
+// brace character, escaped ones included.
+TEST(Rtf, BracesOfTheTextKeepTheDocumentBalanced)
+{
+    const QStringList texts{"if (x) {", "}", "{{{ a \\ b", "a\\{b}}", "\\"};
+    for (const QString &text : texts) {
+        QTextDocument doc;
+        QTextCursor(&doc).insertText(text, Chars("Verdana", 10));
+        const QString rtf = WriteRtf(doc);
+        EXPECT_EQ(rtf.count(QLatin1Char('{')), rtf.count(QLatin1Char('}')))
+            << text.toStdString() << " gave " << rtf.toStdString();
+        QTextDocument back;
+        ASSERT_TRUE(ReadRtf(rtf, back));
+        EXPECT_EQ(back.toRawText(), text);
+    }
+}
+
+// A paragraph keeps its first 32 tab stops; further ones are dropped.
+TEST(Rtf, AParagraphKeepsAtMost32TabStops)
+{
+    const struct
+    {
+        int given, kept;
+    } cases[] = {{0, 0}, {7, 7}, {32, 32}, {33, 32}, {2000, 32}};
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtf(RtfParagraphs(3, RtfTabStops(c.given)), doc));
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            const QList<QTextOption::Tab> tabs = b.blockFormat().tabPositions();
+            ASSERT_EQ(tabs.size(), c.kept) << c.given;
+            if (!tabs.isEmpty()) {
+                EXPECT_EQ(tabs.first().position, 1) << c.given;
+                EXPECT_EQ(tabs.last().position, c.kept) << c.given;
+            }
+        }
+    }
+}
+
+// What the writer produces grows with the document, never with the product
+// of its paragraphs and their properties, and reads back to the same
+// paragraph formats. An RTF paragraph keeps the properties of the one before
+// it until \pard, so they need not be repeated.
+TEST(Rtf, WrittenSizeGrowsLinearlyWithTheDocument)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QString(int)> rtf;
+        int tabStops; // of every paragraph; -1: not checked
+        bool bullets;
+    } cases[] = {
+        {"runs", RtfRuns, -1, false},
+        {"paragraphs", [](int n) { return RtfParagraphs(n); }, 0, false},
+        {"bullets", [](int n) { return RtfParagraphs(n, RtfBullet); }, 0, true},
+        {"tab stops", [](int n) { return RtfParagraphs(n, RtfTabStops(n)); }, 32, false},
+    };
+    const int n = 150;
+    for (const Case &c : cases) {
+        qsizetype written[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const int size = k == 0 ? n : 4 * n;
+            QTextDocument doc;
+            const QString source = c.rtf(size);
+            ASSERT_TRUE(ReadRtf(source, doc)) << c.name;
+            const QString rtf = WriteRtf(doc);
+            written[k] = rtf.size();
+            // Each run and paragraph states its own properties, but nothing more.
+            EXPECT_LT(rtf.size(), 4 * source.size()) << c.name << " at " << size;
+            QTextDocument back;
+            ASSERT_TRUE(ReadRtf(rtf, back)) << c.name;
+            ASSERT_EQ(back.blockCount(), doc.blockCount()) << c.name;
+            for (QTextBlock b = back.begin(), d = doc.begin(); b.isValid();
+                 b = b.next(), d = d.next()) {
+                ASSERT_EQ(b.text(), d.text()) << c.name;
+                ASSERT_EQ(b.textList() != nullptr, d.textList() != nullptr) << c.name;
+                const QTextBlockFormat f = b.blockFormat();
+                ASSERT_EQ(f.tabPositions(), d.blockFormat().tabPositions()) << c.name;
+                if (!b.next().isValid())
+                    continue; // the empty paragraph after the last \par
+                if (c.tabStops >= 0) {
+                    ASSERT_EQ(f.tabPositions().size(), c.tabStops) << c.name;
+                }
+                if (c.bullets) {
+                    ASSERT_NE(b.textList(), nullptr) << c.name;
+                }
+            }
+        }
+        EXPECT_LT(written[1], 5 * written[0])
+            << c.name << ": " << written[0] << " then " << written[1] << " characters";
+    }
 }
 
 } // namespace

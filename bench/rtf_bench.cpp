@@ -1,0 +1,77 @@
+// Reading big RTF documents into the memo editor's text control and writing
+// them back: formatting runs in one paragraph, paragraphs, bulleted
+// paragraphs, and as many tab stops as paragraphs, each at N and 4N.
+// Run by hand: ./build/bench/rtf_bench [N]
+#include "platform/rtf/Rtf.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString Runs(int n)
+{
+    QString s = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard ");
+    for (int i = 0; i < n; ++i)
+        s += (i % 2) ? QStringLiteral("\\b x\\b0 ") : QStringLiteral("y ");
+    return s + QStringLiteral("}");
+}
+
+QString Paragraphs(int n, const QString &props)
+{
+    QString s = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard") + props + " ";
+    for (int i = 0; i < n; ++i)
+        s += QStringLiteral("line %1\\par\r\n").arg(i);
+    return s + QStringLiteral("}");
+}
+
+QString Tabs(int n)
+{
+    QString props;
+    for (int i = 1; i <= n; ++i)
+        props += QStringLiteral("\\tx%1").arg(i * 20);
+    return Paragraphs(n, props);
+}
+
+double Seconds(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void Measure(const char *name, const QString &rtf, QTextEdit &editor)
+{
+    const double read = Seconds([&] { ReadRtf(rtf, *editor.document()); });
+    qsizetype written = 0;
+    const double write = Seconds([&] { written = WriteRtf(*editor.document()).size(); });
+    std::printf("%-11s %9lld chars in: read %7.3f s, write %7.3f s, %9lld chars out\n", name,
+                qint64(rtf.size()), read, write, qint64(written));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
+    QTextEdit editor;
+    editor.resize(600, 400);
+    editor.show();
+    for (int size : {n, 4 * n}) {
+        std::printf("N = %d\n", size);
+        Measure("runs", Runs(size), editor);
+        Measure("paragraphs", Paragraphs(size, QString()), editor);
+        Measure("bullets", Paragraphs(size, "{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}"), editor);
+        Measure("tab stops", Tabs(size), editor);
+    }
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "shell/ProgramIcon.h"
+
+QIcon ProgramIcon()
+{
+    return QIcon(QStringLiteral(":/icons/SQLite-Corvanedb.svg"));
+}
