@@ -10,10 +10,11 @@
 // so the patterns it matches by are added without being shown twice.
 
 // A pattern as Qt's dialog must match it to list what the original lists:
-// letters in either case (X.DB3 under *.db3), and "*.*" for every file, also
-// one without a dot in its name.
-QString QtFilePattern(const QString &pattern);
+// "*.*" for every file, also one without a dot in its name, and with
+// anyLetterCase its letters in either case (X.DB3 under *.db3), which the
+// desktop's own dialogs do not do by themselves.
+QString QtFilePattern(const QString &pattern, bool anyLetterCase);
 
 // One Qt entry per description: the description, then its patterns in Qt's
 // form in parentheses. A description without patterns is left out.
-QStringList QtNameFilters(const QString &filter);
+QStringList QtNameFilters(const QString &filter, bool anyLetterCase);

@@ -70,7 +70,9 @@ void ConfigureFileDialog(QFileDialog &dialog, const FileDialogOptions &o,
     dialog.setFileMode(mode == QFileDialog::AcceptOpen && o.fileMustExist ? QFileDialog::ExistingFile
                                                                           : QFileDialog::AnyFile);
     dialog.setDirectory(o.initialDir.isEmpty() ? QDir::currentPath() : o.initialDir);
-    const QStringList filters = QtNameFilters(o.filter);
+    // A save dialog puts the suffix of the chosen entry's first pattern on the
+    // typed name, so its patterns stay as written there.
+    const QStringList filters = QtNameFilters(o.filter, mode == QFileDialog::AcceptOpen);
     if (!filters.isEmpty()) {
         // The descriptions already name their patterns: show them as written.
         dialog.setOption(QFileDialog::HideNameFilterDetails, true);

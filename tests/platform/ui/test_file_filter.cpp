@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
 
@@ -33,16 +34,18 @@ QStringList Listed(QFileDialog &dialog)
 
 TEST(FileFilter, PatternsMatchInEitherCaseAndStarDotStarMatchesEveryFile)
 {
-    const struct { const char *pattern; const char *qt; } cases[] = {
-        {"*.*", "*"},
-        {"*", "*"},
-        {"*.png", "*.[pP][nN][gG]"},
-        {"*.DB3", "*.[dD][bB]3"},
-        {"*.s3db", "*.[sS]3[dD][bB]"},
-        {"*.sqlite*", "*.[sS][qQ][lL][iI][tT][eE]*"},
+    const struct { const char *pattern; const char *anyCase; const char *asWritten; } cases[] = {
+        {"*.*", "*", "*"},
+        {"*", "*", "*"},
+        {"*.png", "*.[pP][nN][gG]", "*.png"},
+        {"*.DB3", "*.[dD][bB]3", "*.DB3"},
+        {"*.s3db", "*.[sS]3[dD][bB]", "*.s3db"},
+        {"*.sqlite*", "*.[sS][qQ][lL][iI][tT][eE]*", "*.sqlite*"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(QtFilePattern(c.pattern).toStdString(), c.qt) << c.pattern;
+    for (const auto &c : cases) {
+        EXPECT_EQ(QtFilePattern(c.pattern, true).toStdString(), c.anyCase) << c.pattern;
+        EXPECT_EQ(QtFilePattern(c.pattern, false).toStdString(), c.asWritten) << c.pattern;
+    }
 }
 
 TEST(FileFilter, OneEntryPerDescriptionWithItsPatternsAddedOnce)
@@ -60,7 +63,9 @@ TEST(FileFilter, OneEntryPerDescriptionWithItsPatternsAddedOnce)
         {"", {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(QtNameFilters(c.filter), c.entries) << c.filter;
+        EXPECT_EQ(QtNameFilters(c.filter, true), c.entries) << c.filter;
+    EXPECT_EQ(QtNameFilters("PNG (*.png)|*.png|All files (*.*)|*.*", false),
+              QStringList({"PNG (*.png) (*.png)", "All files (*.*) (*)"}));
 }
 
 // Qt's own dialog, shown without its modal loop: what it offers and what it lists.
@@ -107,5 +112,31 @@ TEST(FileFilter, TheDialogShowsTheDescriptionsAndListsByThePatterns)
         expected.sort();
         EXPECT_EQ(Listed(dialog), expected) << offered.value(c.index).toStdString();
     }
+    dialog.close();
+}
+
+// A save dialog puts the chosen entry's suffix on the typed name: the
+// suffix must be the one written, never a pattern of letter classes.
+TEST(FileFilter, TheSaveDialogSwapsTheTypedSuffixForTheChosenOne)
+{
+    TestFolder folder;
+    FileDialogOptions options;
+    options.initialDir = folder.path();
+    options.filter = QStringLiteral("Windows/OS2 Bitmap (*.bmp)|*.bmp|PNG (*.png)|*.png");
+    options.fileName = QStringLiteral("picture.bmp");
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    ConfigureFileDialog(dialog, options, QFileDialog::AcceptSave);
+    dialog.show();
+    QApplication::processEvents();
+    auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(types, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(types->currentText().toStdString(), "Windows/OS2 Bitmap (*.bmp)");
+    EXPECT_EQ(name->text().toStdString(), "picture.bmp");
+    types->setCurrentIndex(1);
+    emit types->activated(1);
+    EXPECT_EQ(name->text().toStdString(), "picture.png");
     dialog.close();
 }
