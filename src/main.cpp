@@ -1,5 +1,6 @@
 // The program block: the command line, one instance, the windows, the message loop.
 #include "forms/TfrmCorvanemain.h"
+#include "platform/ui/Fonts.h"
 #include "shell/CommandLine.h"
 #include "shell/ProgramIcon.h"
 #include "shell/SingleInstance.h"
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
         return 0;
     }
     instance.Listen();
+    InstallFontSubstitutes();
 
     TfrmCorvanemain window(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] {

@@ -8,7 +8,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 PACKAGES=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
           libsqlite3-dev libzip-dev libjxr-dev libgtest-dev unzip
-          fonts-dejavu-core fonts-liberation2
+          fonts-dejavu-core fonts-liberation2 fonts-wine fonts-crosextra-carlito
           libqt6svg6 desktop-file-utils)
 
 missing=()

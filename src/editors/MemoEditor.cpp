@@ -9,6 +9,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/Fonts.h"
 #include "shell/Settings.h"
 
 #include <QCheckBox>
@@ -62,7 +63,7 @@ void TfrmMemo::FormCreate()
 void TfrmMemo::SetPlainMode()
 {
     m_plainText = true;
-    const QFont base(QStringLiteral("Courier New"), 10);
+    const QFont base = MonospacedFont(QStringLiteral("Courier New"), 10);
     RichEdit1->setFont(base);
     RichEdit1->document()->setDefaultFont(base);
     pnlEditFormatting->hide();

@@ -2,17 +2,21 @@
 // hint and initial state. Behaviour is bound elsewhere.
 #include "forms/TfrmCorvanemain.h"
 
+#include "dataview/GridDisplayRules.h"
 #include "platform/clientdataset/ClientDataSet.h"
 #include "platform/db/DBGrid.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/LiteConnection.h"
 #include "platform/db/LiteQuery.h"
+#include "platform/ui/Fitting.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/Splitter.h"
 #include "platform/ui/StatusBar.h"
 #include "shell/StartupRules.h"
+#include "shell/StatusBarLayout.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -25,6 +29,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +74,8 @@ void TfrmCorvanemain::CreateComponents()
 {
     setWindowTitle(QStringLiteral("SQLite-Corvanedb"));
     resize(1000, 700);
+    // The form's font, which its controls take over.
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     LiteConnection1 = Named(new TLiteConnection(this), "LiteConnection1");
     LiteConnection1->Options.LockingMode = TLiteLockingMode::lmNormal;
@@ -134,6 +142,7 @@ void TfrmCorvanemain::CreateComponents()
     StatusBar1->AddPanel(QStringLiteral("spFieldType"), scaled(95), B::Lowered);
     StatusBar1->AddPanel(QString(), scaled(4), B::Lowered);
     StatusBar1->AddPanel(QStringLiteral("spStringFormat"), scaled(90), B::Lowered);
+    FitStatusPanels();
     layout->addWidget(StatusBar1);
     setCentralWidget(central);
 
@@ -154,9 +163,27 @@ void TfrmCorvanemain::CreateComponents()
     dlgSqlSave.overwritePrompt = true;
 }
 
+void TfrmCorvanemain::FitStatusPanels()
+{
+    // The designed widths are minimums: a panel grows to the longest text it shows.
+    QStringList typeNames{QStringLiteral("ftBlob [Graphic]")};
+    for (int type = 0; type <= int(TFieldType::ftSingle); ++type)
+        typeNames << FieldTypeName(TFieldType(type));
+    StatusBar1->FitPanelToTexts(spView, {QStringLiteral("SQL View"), QStringLiteral("Table View"),
+                                         QStringLiteral("Table Defs"), QStringLiteral("SQL VIEWs"),
+                                         QStringLiteral("SQL INDEXes")});
+    StatusBar1->FitPanelToTexts(spQueryTime,
+                                {QStringLiteral("< 10ms"), QStringLiteral("999.999 s")});
+    StatusBar1->FitPanelToTexts(spFieldType, typeNames);
+    StatusBar1->FitPanelToTexts(spStringFormat,
+                                {QStringLiteral("Unicode"), QStringLiteral("ANSI")});
+}
+
 void TfrmCorvanemain::CreateMenus()
 {
     QMenuBar *bar = menuBar();
+    // Menus are drawn in the system's menu font, not in the form's.
+    bar->setFont(QApplication::font());
 
     mnuDatabase = Named(bar->addMenu(QStringLiteral("Database")), "mnuDatabase");
     mnuDatabaseSelect = Item(mnuDatabase, "mnuDatabaseSelect", QStringLiteral("Select Database ..."));
@@ -411,7 +438,6 @@ void TfrmCorvanemain::CreateDataArea()
     DBGrid1->SetTitleFont(gridFont);
 
     pnlPicturePanel = Named(new QWidget(DataSplitter), "pnlPicturePanel");
-    pnlPicturePanel->setMinimumWidth(185);
     pnlPicturePanel->resize(185, pnlPicturePanel->height());
     auto *pictLayout = new QVBoxLayout(pnlPicturePanel);
     pictLayout->setContentsMargins(1, 0, 1, 0);
@@ -420,11 +446,12 @@ void TfrmCorvanemain::CreateDataArea()
     Image1->setMinimumSize(1, 1);
     pictLayout->addWidget(Image1, 1);
     pnlImageControl = Named(new QWidget(pnlPicturePanel), "pnlImageControl");
-    pnlImageControl->setFixedHeight(48);
+    // 48 pixels high as designed, or higher where its rows need more.
+    pnlImageControl->setMinimumHeight(48);
+    pnlImageControl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *imageControlLayout = new QVBoxLayout(pnlImageControl);
     imageControlLayout->setContentsMargins(2, 0, 2, 0);
     imageControlLayout->setSpacing(0);
-    auto *infoRow = new QHBoxLayout();
     Label1 = Named(new QLabel(QStringLiteral("Size:"), pnlImageControl), "Label1");
     lSize = Named(new QLabel(pnlImageControl), "lSize");
     lblFormat = Named(new QLabel(pnlImageControl), "lblFormat");
@@ -433,11 +460,26 @@ void TfrmCorvanemain::CreateDataArea()
     btnPictPanelHide = Named(new QPushButton(QStringLiteral("Hide"), pnlImageControl), "btnPictPanelHide");
     btnPictPanelHide->setFont(bold);
     btnPictPanelHide->setToolTip(QStringLiteral("Ctrl-H: Hide this panel"));
-    for (QWidget *w : std::initializer_list<QWidget *>{Label1, lSize, lblFormat, lblPictureSize})
-        infoRow->addWidget(w);
-    infoRow->addStretch(1);
-    infoRow->addWidget(btnPictPanelHide);
-    imageControlLayout->addLayout(infoRow);
+    // Each label keeps room for the widest text it shows, so that no text runs
+    // into its neighbour: the size above, the format beside the pixel size below.
+    FitLabelToTexts(*lSize, {QStringLiteral("1024 Bytes"), QStringLiteral("1024.0 KBytes"),
+                             QStringLiteral("2048.0 MBytes")});
+    FitLabelToTexts(*lblFormat, {QStringLiteral("ICO or other format"),
+                                 QStringLiteral("No picture detected.")});
+    FitLabelToTexts(*lblPictureSize, {QStringLiteral("10000x10000")});
+    auto *sizeRow = new QHBoxLayout();
+    sizeRow->setSpacing(4);
+    sizeRow->addWidget(Label1);
+    sizeRow->addWidget(lSize);
+    sizeRow->addStretch(1);
+    sizeRow->addWidget(btnPictPanelHide);
+    imageControlLayout->addLayout(sizeRow);
+    auto *formatRow = new QHBoxLayout();
+    formatRow->setSpacing(4);
+    formatRow->addWidget(lblFormat);
+    formatRow->addStretch(1);
+    formatRow->addWidget(lblPictureSize);
+    imageControlLayout->addLayout(formatRow);
     pnlPictureImportExport = Named(new QWidget(pnlImageControl), "pnlPictureImportExport");
     auto *buttonsRow = new QHBoxLayout(pnlPictureImportExport);
     buttonsRow->setContentsMargins(0, 0, 0, 0);
@@ -449,9 +491,13 @@ void TfrmCorvanemain::CreateDataArea()
     btnPictCancel = Named(new QPushButton(QStringLiteral("Cancel"), pnlPictureImportExport), "btnPictCancel");
     for (QPushButton *b : {btnPictImport, btnPictExport, btnPictOK, btnPictClear, btnPictCancel})
         buttonsRow->addWidget(b);
+    FitButtonsToCaptions({btnPictPanelHide, btnPictImport, btnPictExport, btnPictOK, btnPictClear,
+                          btnPictCancel});
     pnlPictureImportExport->setEnabled(false);
     imageControlLayout->addWidget(pnlPictureImportExport);
     pictLayout->addWidget(pnlImageControl);
+    // The designed width is a minimum: the panel is never narrower than its rows.
+    pnlPicturePanel->setMinimumWidth(std::max(185, pictLayout->minimumSize().width()));
 
     DataSplitter->setStretchFactor(0, 1);
     DataSplitter->setStretchFactor(1, 0);

@@ -23,12 +23,14 @@ template <typename T> T *Named(T *object, const char *name)
 const QColor LightYellow(0xFF, 0xFF, 0xA9);   // $00A9FFFF
 const QColor MoneyGreen(0xC0, 0xDC, 0xC0);
 
+// The colour of a form's or a label's own text. Buttons keep the system's
+// caption colour, as the themed original draws them: the form's light yellow
+// on a grey button could not be read.
 void SetTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette p = widget->palette();
     p.setColor(QPalette::WindowText, colour);
     p.setColor(QPalette::Text, colour);
-    p.setColor(QPalette::ButtonText, colour);
     widget->setPalette(p);
 }
 

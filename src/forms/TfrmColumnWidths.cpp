@@ -4,6 +4,7 @@
 #include "platform/db/DBNavigator.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
+#include "platform/ui/Fitting.h"
 #include "platform/ui/HandlerGuard.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,12 +83,13 @@ void TfrmColumnWidths::CreateComponents(TDataSet *columnWidths)
     layout->setSpacing(0);
 
     Panel1 = Named(new QWidget(this), "Panel1");
-    Panel1->setFixedHeight(21);
     auto *top = new QHBoxLayout(Panel1);
     top->setContentsMargins(0, 0, 0, 0);
     DBNavigator1 = Named(new TDBNavigator(Panel1), "DBNavigator1");
     DBNavigator1->SetVisibleButtons(nbFirst | nbPrior | nbNext | nbLast);
     DBNavigator1->SetDataSource(dsColumnResize);
+    // 21 pixels high as designed, or as high as the navigator's buttons need.
+    Panel1->setFixedHeight(std::max(21, DBNavigator1->sizeHint().height()));
     top->addWidget(DBNavigator1);
     top->addStretch();
     layout->addWidget(Panel1);
@@ -160,6 +164,14 @@ void TfrmColumnWidths::SetModalResult(int result)
 {
     if (isVisible())
         done(result == mrOk ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TfrmColumnWidths::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // The designed width is a minimum: the title bar shows the whole caption.
+    if (event->type() == QEvent::WindowTitleChange)
+        setFixedWidth(std::max(274, TitleBarWidth(windowTitle())));
 }
 
 void TfrmColumnWidths::showEvent(QShowEvent *event)

@@ -335,6 +335,7 @@ private:
     // The other windows of the run, created once right after the main window's
     // create handler (forms/OtherWindows.cpp).
     void CreateOtherWindows();
+    void FitStatusPanels();
     void CreateMenus();
     void CreateSqlArea();
     void CreateDataArea();

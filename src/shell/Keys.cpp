@@ -57,7 +57,10 @@ void TfrmCorvanemain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 void TfrmCorvanemain::FormResize()
 {
-    if (StatusBar1)
-        StatusBar1->SetPanelWidth(spDatabase,
-                                  FirstPanelWidth(StatusBar1->width(), PixelsPerInch()));
+    if (!StatusBar1)
+        return;
+    QList<int> others;
+    for (int i = 1; i < StatusPanelCount; ++i)
+        others << StatusBar1->PanelWidth(i);
+    StatusBar1->SetPanelWidth(spDatabase, FirstPanelWidth(StatusBar1->width(), others));
 }

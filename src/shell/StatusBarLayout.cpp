@@ -23,8 +23,16 @@ int StatusPanelWidth(int index, int ppi)
 
 int FirstPanelWidth(int barWidth, int ppi)
 {
-    int others = 0;
+    QList<int> others;
     for (int i = 1; i < StatusPanelCount; ++i)
-        others += StatusPanelWidth(i, ppi);
+        others << StatusPanelWidth(i, ppi);
+    return FirstPanelWidth(barWidth, others);
+}
+
+int FirstPanelWidth(int barWidth, const QList<int> &otherPanelWidths)
+{
+    int others = 0;
+    for (int width : otherPanelWidths)
+        others += width;
     return std::max(0, barWidth - others);
 }

@@ -32,9 +32,15 @@ QString GetVersionText(int parts);
 QString WindowsVersionLine(const WindowsVersionInfo &info, const QString &bitnessText);
 
 // Fills the record from the text of os-release and the kernel release of
-// uname: ProductName = PRETTY_NAME (else NAME), CurrentVersion = VERSION_ID,
-// major and minor = its first two numbers, DisplayVersion = " (" +
-// VERSION_CODENAME + ")", CurrentBuildNumber = the kernel release, UBR 0.
-// What is missing stays empty or 0.
+// uname: ProductName = NAME (else PRETTY_NAME, which repeats version and
+// codename), CurrentVersion = VERSION_ID, or Debian's point release (the text
+// of debian_version, such as 12.11) where that refines it; major and minor =
+// its first two numbers, DisplayVersion = " (" + VERSION_CODENAME + ")",
+// CurrentBuildNumber = the kernel release, UBR 0. What is missing stays empty or 0.
 WindowsVersionInfo WindowsVersionFromOsRelease(const QString &osRelease,
-                                               const QString &kernelRelease);
+                                               const QString &kernelRelease,
+                                               const QString &debianVersion = QString());
+
+// The same from the files at the two paths (a missing file reads as empty).
+WindowsVersionInfo ReadOsVersion(const QString &osReleasePath, const QString &debianVersionPath,
+                                 const QString &kernelRelease);

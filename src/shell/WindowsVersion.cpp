@@ -53,17 +53,37 @@ QString KernelRelease()
     return QString::fromLocal8Bit(name.release);
 }
 
+// Debian's point release ("12.11") where it refines os-release's version ("12").
+QString RefinedVersion(const QString &versionId, const QString &debianVersion)
+{
+    static const QRegularExpression dotted(QStringLiteral("^\\d+(\\.\\d+)*$"));
+    const QString point = debianVersion.trimmed();
+    if (!versionId.isEmpty() && dotted.match(point).hasMatch() &&
+        (point == versionId || point.startsWith(versionId + u'.')))
+        return point;
+    return versionId;
+}
+
+QString FileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 } // namespace
 
 WindowsVersionInfo WindowsVersionFromOsRelease(const QString &osRelease,
-                                               const QString &kernelRelease)
+                                               const QString &kernelRelease,
+                                               const QString &debianVersion)
 {
     const QHash<QString, QString> values = OsReleaseValues(osRelease);
     WindowsVersionInfo info;
-    info.ProductName = values.value(QStringLiteral("PRETTY_NAME"));
+    // The pretty name already holds version and codename, which the line adds itself.
+    info.ProductName = values.value(QStringLiteral("NAME"));
     if (info.ProductName.isEmpty())
-        info.ProductName = values.value(QStringLiteral("NAME"));
-    info.CurrentVersion = values.value(QStringLiteral("VERSION_ID"));
+        info.ProductName = values.value(QStringLiteral("PRETTY_NAME"));
+    info.CurrentVersion =
+        RefinedVersion(values.value(QStringLiteral("VERSION_ID")), debianVersion);
 
     // "12" gives 12.0, "22.04" gives 22.4; no leading number leaves both at 0.
     static const QRegularExpression numbers(QStringLiteral("^(\\d+)(?:\\.(\\d+))?"));
@@ -82,11 +102,16 @@ WindowsVersionInfo WindowsVersionFromOsRelease(const QString &osRelease,
     return info;
 }
 
+WindowsVersionInfo ReadOsVersion(const QString &osReleasePath, const QString &debianVersionPath,
+                                 const QString &kernelRelease)
+{
+    return WindowsVersionFromOsRelease(FileText(osReleasePath), kernelRelease,
+                                       FileText(debianVersionPath));
+}
+
 void TfrmCorvanemain::ReadWindowsVersion()
 {
-    QFile file(QStringLiteral("/etc/os-release"));
-    QString text;
-    if (file.open(QIODevice::ReadOnly))
-        text = QString::fromUtf8(file.readAll());
-    ProgramInfo.WindowsVersion = WindowsVersionFromOsRelease(text, KernelRelease());
+    ProgramInfo.WindowsVersion = ReadOsVersion(QStringLiteral("/etc/os-release"),
+                                               QStringLiteral("/etc/debian_version"),
+                                               KernelRelease());
 }

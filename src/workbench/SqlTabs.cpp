@@ -3,6 +3,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/text/TextOps.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Memo.h"
 #include "workbench/CaretLine.h"
 #include "workbench/SqlTabFiles.h"
@@ -85,20 +86,13 @@ void TfrmCorvanemain::ShowSQLLinePosition()
 
 void TfrmCorvanemain::ApplySQLFont()
 {
-    QFont font = mmoSQLStatement[0]->font();
-    font.setFamily(MainSettings.SQLFontName);
-    if (MainSettings.SQLFontSize > 0)
-        font.setPointSize(MainSettings.SQLFontSize);
-    mmoSQLStatement[0]->setFont(font);
+    const int size = MainSettings.SQLFontSize > 0 ? MainSettings.SQLFontSize
+                                                  : mmoSQLStatement[0]->font().pointSize();
+    mmoSQLStatement[0]->setFont(MonospacedFont(MainSettings.SQLFontName, size));
     // The others take what the first memo then has.
     const QFont first = mmoSQLStatement[0]->font();
-    for (int index = 1; index < SQLTabCount; ++index) {
-        TMemo *memo = TabMemo(*this, index);
-        QFont f = memo->font();
-        f.setFamily(first.family());
-        f.setPointSize(first.pointSize());
-        memo->setFont(f);
-    }
+    for (int index = 1; index < SQLTabCount; ++index)
+        TabMemo(*this, index)->setFont(MonospacedFont(first.family(), first.pointSize()));
 }
 
 void TfrmCorvanemain::pgctrlSQLChange()

@@ -403,3 +403,16 @@ TEST_F(MemoEditor, GridDoubleClickPathShowsTheWindowModally)
 }
 
 } // namespace
+
+TEST_F(MemoEditor, PlainTextIsDrawnInAMonospacedFace)
+{
+    startWith(QStringLiteral("SELECT 1;\r\niiii MMMM"));
+    show();
+    ASSERT_TRUE(memo().PlainText());
+    const QFont font = memo().RichEdit1->document()->defaultFont();
+    EXPECT_EQ(font.family().toStdString(), "Courier New");
+    // A missing face falls back to a monospaced one, never a proportional one.
+    EXPECT_EQ(font.styleHint(), QFont::TypeWriter);
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(metrics.horizontalAdvance("iiiiiiii"), metrics.horizontalAdvance("MMMMMMMM"));
+}

@@ -1,4 +1,5 @@
 #include "support/MainWindowFixture.h"
+#include "support/TestFolder.h"
 
 #include "platform/text/TextCodec.h"
 #include "shell/AboutText.h"
@@ -80,7 +81,8 @@ TEST(AboutOsRelease, MapsTheReleaseFileOntoTheRecord)
         "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\n"
         "VERSION_ID=\"12\"\nVERSION=\"12 (bookworm)\"\nVERSION_CODENAME=bookworm\nID=debian\n",
         "6.1.0-18-amd64");
-    EXPECT_EQ(debian.ProductName, "Debian GNU/Linux 12 (bookworm)");
+    // NAME, not the pretty name: the line adds version and codename itself.
+    EXPECT_EQ(debian.ProductName, "Debian GNU/Linux");
     EXPECT_EQ(debian.CurrentVersion, "12");
     EXPECT_EQ(debian.CurrentMajorVersionNumber, 12);
     EXPECT_EQ(debian.CurrentMinorVersionNumber, 0);
@@ -180,5 +182,43 @@ TEST_F(AboutBox, StartReadsTheSystemsReleaseAndKernel)
         EXPECT_FALSE(info.ProductName.isEmpty());
         EXPECT_EQ(info.ProductName, fromFile.ProductName);
         EXPECT_EQ(info.DisplayVersion, fromFile.DisplayVersion);
+    }
+}
+
+TEST(AboutOsRelease, NamesTheDistributionAndItsVersionOnce)
+{
+    const char *const debian = "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"
+                               "NAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"
+                               "VERSION=\"12 (bookworm)\"\nVERSION_CODENAME=bookworm\nID=debian\n";
+    const char *const ubuntu = "PRETTY_NAME=\"Ubuntu 22.04.4 LTS\"\nNAME=\"Ubuntu\"\n"
+                               "VERSION_ID=\"22.04\"\nVERSION_CODENAME=jammy\nID=ubuntu\n";
+    // nullptr: the file is missing.
+    const struct {
+        const char *osRelease;
+        const char *debianVersion;
+        const char *line;
+    } cases[] = {
+        {debian, "12.11\n", "Debian GNU/Linux (64), Ver. 12.11 (bookworm), Build 6.1.0-18-amd64"},
+        {debian, nullptr, "Debian GNU/Linux (64), Ver. 12.0 (bookworm), Build 6.1.0-18-amd64"},
+        {debian, "", "Debian GNU/Linux (64), Ver. 12.0 (bookworm), Build 6.1.0-18-amd64"},
+        // A point release of another major version, or no number, is no refinement.
+        {debian, "11.9\n", "Debian GNU/Linux (64), Ver. 12.0 (bookworm), Build 6.1.0-18-amd64"},
+        {debian, "bookworm/sid\n",
+         "Debian GNU/Linux (64), Ver. 12.0 (bookworm), Build 6.1.0-18-amd64"},
+        {ubuntu, "bookworm/sid\n", "Ubuntu (64), Ver. 22.4 (jammy), Build 6.1.0-18-amd64"},
+        {"PRETTY_NAME=\"Tiny Linux\"\n", nullptr, "Tiny Linux (64), Ver. , Build 6.1.0-18-amd64"},
+        {nullptr, "12.11\n", " (64), Ver. , Build 6.1.0-18-amd64"},
+    };
+    for (const auto &c : cases) {
+        TestFolder etc;
+        if (c.osRelease)
+            etc.write("os-release", c.osRelease);
+        if (c.debianVersion)
+            etc.write("debian_version", c.debianVersion);
+        const WindowsVersionInfo info =
+            ReadOsVersion(etc.file("os-release"), etc.file("debian_version"), "6.1.0-18-amd64");
+        EXPECT_EQ(WindowsVersionLine(info, "64").toStdString(), c.line)
+            << (c.osRelease ? c.osRelease : "(none)") << " / "
+            << (c.debianVersion ? c.debianVersion : "(none)");
     }
 }

@@ -12,3 +12,15 @@ TEST(StatusBarLayout, FirstPanelTakesWhatTheOthersLeave)
     EXPECT_EQ(StatusPanelWidth(spDatabase, 96), 0);
     EXPECT_EQ(FirstPanelWidth(300, 96), 0);
 }
+
+TEST(StatusBarLayout, FirstPanelTakesWhatGrownPanelsLeave)
+{
+    const struct { int bar; QList<int> others; int first; } cases[] = {
+        {900, {4, 77, 4, 60, 4, 95, 4, 90}, 562},
+        {900, {4, 82, 4, 60, 4, 104, 4, 90}, 548},   // two panels grown to their texts
+        {300, {4, 82, 4, 60, 4, 104, 4, 90}, 0},
+        {500, {}, 500},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FirstPanelWidth(c.bar, c.others), c.first) << c.bar;
+}

@@ -226,3 +226,26 @@ TEST_F(SqlTabs, FontItemsSetTheSettingAndAllNineMemosAndTheCloseKeepsThem)
     EXPECT_EQ(ini.ReadString("SQL", "FontName", ""), "Courier New");
     EXPECT_EQ(ini.ReadInteger("SQL", "FontSize", 0), 8);
 }
+
+TEST_F(SqlTabs, BothSqlFontsAreDrawnInMonospacedFaces)
+{
+    const struct { const char *ini; const char *family; } cases[] = {
+        {"[SQL]\r\nFontName=Lucida Console\r\nFontSize=10\r\n", "Lucida Console"},
+        {"[SQL]\r\nFontName=lucida console\r\nFontSize=12\r\n", "lucida console"},
+        {"[SQL]\r\nFontName=Courier New\r\nFontSize=8\r\n", "Courier New"},
+    };
+    for (const auto &c : cases) {
+        folder.write("prog/SQLite-Corvanedb.ini", c.ini);
+        Start();
+        for (int tab = 0; tab < 9; ++tab) {
+            const QFont font = memo(tab)->font();
+            EXPECT_EQ(font.family().toStdString(), c.family) << tab;
+            // A missing face falls back to a monospaced one, never a proportional one.
+            EXPECT_EQ(font.styleHint(), QFont::TypeWriter) << c.family << " " << tab;
+            const QFontMetrics metrics(font);
+            EXPECT_EQ(metrics.horizontalAdvance("iiiiiiii"), metrics.horizontalAdvance("MMMMMMMM"))
+                << c.family << " " << tab;
+        }
+        Discard();
+    }
+}

@@ -95,6 +95,21 @@ void TDBNavigator::SetVisibleButtons(TButtonSet buttons)
     LayoutButtons();
 }
 
+QSize TDBNavigator::sizeHint() const
+{
+    int count = 0;
+    QSize button(0, minimumHeight());
+    for (const auto &entry : m_buttons) {
+        if (!m_visible.testFlag(entry.first))
+            continue;
+        ++count;
+        button = button.expandedTo(entry.second->sizeHint());
+    }
+    return QSize(count * button.width(), button.height());
+}
+
+QSize TDBNavigator::minimumSizeHint() const { return sizeHint(); }
+
 void TDBNavigator::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

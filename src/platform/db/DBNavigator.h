@@ -35,6 +35,10 @@ public:
 
     void BtnClick(TNavigateBtn button);   // as a click on that button
 
+    // Room for the shown buttons side by side, each as wide as the widest needs.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

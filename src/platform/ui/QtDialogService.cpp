@@ -1,9 +1,13 @@
 #include "platform/ui/QtDialogService.h"
 
+#include "platform/ui/FileFilter.h"
+#include "platform/ui/Fitting.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -39,40 +43,19 @@ QMessageBox::Icon IconOf(TMsgDlgType type)
 
 QString Title() { return QApplication::applicationName(); }
 
-// "Desc|*.a;*.b|Desc2|*.c" → Qt's "Desc (*.a *.b);;Desc2 (*.c)"; the chosen
-// entry is returned through `selected`.
-QString QtFilter(const QString &filter, int index, QString *selected)
+// A box sizes itself to its text; a short text would leave the title cut.
+void FitTitle(QMessageBox &box)
 {
-    const QStringList parts = filter.split('|');
-    QStringList entries;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(';', ' ');
-        entries << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
-    }
-    if (selected && index >= 1 && index <= entries.size())
-        *selected = entries[index - 1];
-    return entries.join(QStringLiteral(";;"));
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 QString RunFileDialog(const FileDialogOptions &o, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(QApplication::activeWindow(), o.title);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen && o.fileMustExist ? QFileDialog::ExistingFile
-                                                                          : QFileDialog::AnyFile);
-    dialog.setDirectory(o.initialDir.isEmpty() ? QDir::currentPath() : o.initialDir);
-    QString selected;
-    if (!o.filter.isEmpty()) {
-        dialog.setNameFilter(QtFilter(o.filter, o.filterIndex, &selected));
-        if (!selected.isEmpty())
-            dialog.selectNameFilter(selected);
-    }
-    if (!o.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(o.defaultExt);
-    if (!o.fileName.isEmpty())
-        dialog.selectFile(o.fileName);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !o.overwritePrompt);
+    ConfigureFileDialog(dialog, o, mode);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
@@ -80,11 +63,36 @@ QString RunFileDialog(const FileDialogOptions &o, QFileDialog::AcceptMode mode)
 
 } // namespace
 
+void ConfigureFileDialog(QFileDialog &dialog, const FileDialogOptions &o,
+                         QFileDialog::AcceptMode mode)
+{
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen && o.fileMustExist ? QFileDialog::ExistingFile
+                                                                          : QFileDialog::AnyFile);
+    dialog.setDirectory(o.initialDir.isEmpty() ? QDir::currentPath() : o.initialDir);
+    // A save dialog puts the suffix of the chosen entry's first pattern on the
+    // typed name, so its patterns stay as written there.
+    const QStringList filters = QtNameFilters(o.filter, mode == QFileDialog::AcceptOpen);
+    if (!filters.isEmpty()) {
+        // The descriptions already name their patterns: show them as written.
+        dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+        dialog.setNameFilters(filters);
+        if (o.filterIndex >= 1 && o.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[o.filterIndex - 1]);
+    }
+    if (!o.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(o.defaultExt);
+    if (!o.fileName.isEmpty())
+        dialog.selectFile(o.fileName);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !o.overwritePrompt);
+}
+
 int QtDialogService::MessageDlg(const QString &msg, TMsgDlgType type, TMsgDlgButtons buttons,
                                 TMsgDlgBtn defaultButton, int autoCloseMs)
 {
     QMessageBox box(IconOf(type), Title(), msg, QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    FitTitle(box);
     for (const ButtonMap &b : kButtons)
         if (buttons.testFlag(b.button))
             box.addButton(b.standard);
@@ -116,6 +124,7 @@ void QtDialogService::ShowMessage(const QString &msg)
 {
     QMessageBox box(QMessageBox::NoIcon, Title(), msg, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    FitTitle(box);
     box.exec();
 }
 
@@ -123,6 +132,7 @@ void QtDialogService::ShowException(const QString &msg)
 {
     QMessageBox box(QMessageBox::Critical, Title(), msg, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    FitTitle(box);
     box.exec();
 }
 

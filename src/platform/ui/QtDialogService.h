@@ -2,6 +2,8 @@
 
 #include "platform/ui/DialogService.h"
 
+#include <QFileDialog>
+
 // The real boxes and dialogs. Texts are plain (a file name must never render
 // as markup); box captions are the application title.
 class QtDialogService : public DialogService
@@ -16,3 +18,9 @@ public:
     QString SaveFileName(const FileDialogOptions &options) override;
     void Beep() override;
 };
+
+// Sets a file dialog up from the options as the service shows it: mode,
+// folder, filters with their descriptions shown as written, default suffix,
+// proposed name and the overwrite prompt.
+void ConfigureFileDialog(QFileDialog &dialog, const FileDialogOptions &options,
+                         QFileDialog::AcceptMode mode);

@@ -1,6 +1,10 @@
 #include "platform/ui/StatusBar.h"
 
+#include "platform/ui/Fitting.h"
+
 #include <QLabel>
+
+#include <algorithm>
 
 TStatusBar::TStatusBar(QWidget *parent) : QFrame(parent)
 {
@@ -28,6 +32,11 @@ void TStatusBar::SetPanelWidth(int index, int width)
 {
     m_panels[index].width = qMax(0, width);
     Relayout();
+}
+
+void TStatusBar::FitPanelToTexts(int index, const QStringList &texts)
+{
+    SetPanelWidth(index, std::max(PanelWidth(index), LabelWidthForTexts(*Panel(index), texts)));
 }
 
 QLabel *TStatusBar::Panel(int index) const { return m_panels.at(index).label; }

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QStringList>
 
 class QLabel;
 
@@ -23,6 +24,8 @@ public:
     void SetPanelText(int index, const QString &text);
     int PanelWidth(int index) const;
     void SetPanelWidth(int index, int width);
+    // Widens a panel where the longest of the texts it shows needs more room.
+    void FitPanelToTexts(int index, const QStringList &texts);
     QLabel *Panel(int index) const;
 
 signals:

@@ -2,6 +2,7 @@
 #include "platform/ui/HandlerGuard.h"
 #include "platform/ui/QtDialogService.h"
 #include "support/RecordingDialogs.h"
+#include "support/TextFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 TEST(HandlerGuard, ShowsFailuresAndSwallowsTheSilentAbort)
@@ -52,4 +54,33 @@ TEST(QtDialogService, SelfClosingBoxClosesAfterItsTimeAndAnOrdinaryBoxWaits)
     const int answer = service.MessageDlg("question", TMsgDlgType::mtConfirmation, mbYes | mbNo, mbYes);
     EXPECT_EQ(answer, mrNo);
     EXPECT_GE(clock.elapsed(), 550);
+}
+
+// A box with a short text is still wide enough for its title bar to show the
+// application title whole.
+TEST(QtDialogService, ShortBoxesShowTheirWholeTitle)
+{
+    QtDialogService service;
+    const std::function<void()> boxes[] = {
+        [&] { service.MessageDlg("x", TMsgDlgType::mtError, mbOK); },
+        [&] { service.MessageDlg("Delete?", TMsgDlgType::mtConfirmation, mbOK | mbCancel); },
+        [&] { service.ShowMessage("x"); },
+        [&] { service.ShowException("x"); },
+    };
+    for (const auto &show : boxes) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                if (!box || !box->isVisible())
+                    continue;
+                seen = true;
+                EXPECT_EQ(box->windowTitle(), QApplication::applicationName());
+                EXPECT_TRUE(TitleFits(box));
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        show();
+        EXPECT_TRUE(seen);
+    }
 }
