@@ -357,6 +357,9 @@ private:
     QStringList m_arguments;
     bool m_shown = false;
     bool m_openFailed = false;
+    // The columns of the tables list's entry could not be read, and that was
+    // shown, since the last mouse press on the list.
+    bool m_fieldsFailureShownSincePress = false;
     // Per tab: the text its memo kept when its file existed but could not be read.
     std::array<std::optional<QString>, 9> m_unreadSQLTabText;
     QActionGroup *m_sqlFontGroup = nullptr, *m_sqlFontSizeGroup = nullptr,

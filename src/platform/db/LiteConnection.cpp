@@ -161,11 +161,11 @@ void TLiteConnection::Rollback()
     ExecSQL(QStringLiteral("ROLLBACK"));
 }
 
-void TLiteConnection::ExecSQL(const QString &sql)
+void TLiteConnection::ExecSQL(const QString &sql, TStatementScope scope)
 {
     if (!m_db)
         throw EDatabaseError(QStringLiteral("Database not connected."));
-    ExecuteAll(*m_api, m_db, sql);
+    ExecuteAll(*m_api, m_db, sql, scope);
 }
 
 void TLiteConnection::GetTableNames(QStringList &list, bool, bool OnlyTables)

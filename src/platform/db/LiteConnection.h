@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/MapRules.h"
+#include "platform/db/Statement.h"
 
 #include <QObject>
 #include <QString>
@@ -57,7 +58,8 @@ public:
     bool InTransaction() const;          // the engine is out of autocommit mode, read afresh
     void Commit();                       // sends COMMIT
     void Rollback();                     // sends ROLLBACK
-    void ExecSQL(const QString &sql);    // runs every statement of the text
+    // Runs every statement of the text, or the one it may hold.
+    void ExecSQL(const QString &sql, TStatementScope scope = TStatementScope::AllStatements);
 
     // Names of the main database's tables (views excluded unless !OnlyTables),
     // ordered by name in binary collation; a name in need of quoting comes in
