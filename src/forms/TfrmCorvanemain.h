@@ -338,6 +338,7 @@ private:
     void BindSqlTabsHandlers();
     void BindTextInsertHandlers();
     void BindSqlMenuHandlers();
+    void BindLongRunHandlers();
     void BindTableListsHandlers();
     void BindTableViewHandlers();
     void BindGridDisplayHandlers();

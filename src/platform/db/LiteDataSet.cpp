@@ -68,6 +68,7 @@ void TLiteDataSet::InternalClose()
 bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden, TStatementScope scope)
 {
     CheckConnected();
+    TLiteConnection::RunScope run(*m_connection, Rows());
     const SqliteApi &api = m_connection->Api();
     sqlite3 *db = m_connection->Handle();
     const QByteArray utf8 = sql.toUtf8();
@@ -252,6 +253,7 @@ void TLiteDataSet::FetchAgain()
     if (m_producingSql.isEmpty() || !m_producingReadOnly)
         throw EDatabaseError(QStringLiteral(
             "Refresh refused: the statement that produced these rows changes the database."));
+    TLiteConnection::RunScope run(*m_connection, Rows());
     const SqliteApi &api = m_connection->Api();
     sqlite3 *db = m_connection->Handle();
     Statement stmt(api, db, m_producingSql);
