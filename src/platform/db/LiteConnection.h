@@ -35,9 +35,10 @@ struct TLiteConnectionOptions
 // file read-write with a private cache and URI names (creating it only while
 // ForceCreateDatabase), reads the schema once so a non-database fails, sends
 // locking_mode, synchronous OFF, journal_mode, sets busy timeout 0, sends
-// read_uncommitted false and foreign_keys ON, registers the collation UniNoCase,
-// then runs AfterConnect. Any failure closes the handle again and throws
-// EDatabaseError with the engine's text. An empty Database is refused.
+// read_uncommitted false and foreign_keys ON, registers the collation UniNoCase
+// and the progress handler that watches long runs, then runs AfterConnect.
+// Any failure closes the handle again and throws EDatabaseError with the
+// engine's text. An empty Database is refused.
 class TLiteConnection : public QObject
 {
     Q_OBJECT
