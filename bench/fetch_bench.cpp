@@ -1,25 +1,49 @@
 // Reading a million rows: the engine's bare step loop against opening the same
-// SELECT through TLiteQuery (FetchAll), and what the open result holds in
-// memory. Run by hand: ./build/bench/fetch_bench [rows]
+// SELECT through TLiteQuery (FetchAll), what the open result holds in memory,
+// and what watching for long runs (the engine's progress handler, the status
+// text and the painting after a quarter second) adds to the open.
+// Run by hand: ./build/bench/fetch_bench [rows]
 #include "platform/db/DBGrid.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/LiteConnection.h"
 #include "platform/db/LiteQuery.h"
+#include "platform/db/LongRunWatch.h"
 
 #include "BenchTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
 
 #include <sqlite3.h>
 
 namespace {
 
+// Passes the ticks on to the watch and keeps the time spent in them.
+struct TimedTicks : TLongRunObserver
+{
+    explicit TimedTicks(TLongRunWatch &watch) : watch(watch) {}
+    void LongRunTick(qint64 rowsRead) override
+    {
+        QElapsedTimer clock;
+        clock.start();
+        watch.LongRunTick(rowsRead);
+        seconds += clock.nsecsElapsed() / 1e9;
+        ++ticks;
+    }
+    void LongRunEnded() override { watch.LongRunEnded(); }
+
+    TLongRunWatch &watch;
+    double seconds = 0;
+    int ticks = 0;
+};
 
 qint64 ResidentBytes()
 {
@@ -71,6 +95,41 @@ int main(int argc, char **argv)
             held = ResidentBytes() - before;
     }
 
+    // The open without any progress handler against the open as the program
+    // does it, watched, taken in turns: the best of each, and the median of
+    // the ratios pair by pair (a drift of the machine's speed meets both).
+    QLabel status;
+    status.show();
+    TLongRunWatch watch(&connection);
+    watch.ShowProgress = [&](qint64 rowsRead) { status.setText(QString::number(rowsRead)); };
+    TimedTicks timed(watch);
+    connection.SetLongRunObserver(&timed);
+    double watchedTotal = 0;
+    const int turns = 11;
+    double unwatched = 1e9, watched = 1e9;
+    std::vector<double> ratios;
+    for (int run = 0; run < turns; ++run) {
+        double pair[2] = {0, 0};
+        // Each goes first in every other pair: the second open of a pair
+        // meets the memory the first one left.
+        for (const bool watching : {run % 2 == 1, run % 2 == 0}) {
+            query.Close();
+            connection.Close();
+            connection.Open();
+            if (!watching)
+                sqlite3_progress_handler(connection.Handle(), 0, nullptr, nullptr);
+            QElapsedTimer clock;
+            clock.start();
+            query.Open();
+            pair[watching] = clock.nsecsElapsed() / 1e9;
+        }
+        watchedTotal += pair[1];
+        unwatched = std::min(unwatched, pair[0]);
+        watched = std::min(watched, pair[1]);
+        ratios.push_back(pair[1] / pair[0]);
+    }
+    std::sort(ratios.begin(), ratios.end());
+
     TDataSource source;
     source.SetDataSet(&query);
     TDBGrid grid;
@@ -92,6 +151,12 @@ int main(int argc, char **argv)
     std::printf("ratio (b)/(a)         %.2f (target <= 1.5)\n", layer / bare);
     std::printf("memory held           %.1f MB (%.1f bytes/row, %.2f x data; target <= 2)\n",
                 held / 1e6, double(held) / rows, double(held) / dataBytes);
+    std::printf("(c) open, no progress handler %.3f s\n", unwatched);
+    std::printf("(d) open, long runs watched   %.3f s\n", watched);
+    std::printf("time in the ticks     %.1f ms in %d ticks, %.2f %% of the watched opens\n",
+                timed.seconds * 1e3, timed.ticks, 100 * timed.seconds / watchedTotal);
+    std::printf("ratio (d)/(c)         %.3f best, %.3f median of pairs (target <= 1.03)\n",
+                watched / unwatched, ratios[ratios.size() / 2]);
     std::printf("grid to last row      %.3f s, %d cells drawn, record %d of %d\n", scroll, drawn,
                 query.RecNo(), query.RecordCount());
     return 0;

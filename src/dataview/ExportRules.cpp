@@ -27,12 +27,18 @@ QString LocaleTimeSeparator(const QLocale &locale)
 QString DefaultExportFileName(const std::optional<QString> &tableViewName, const QDateTime &now,
                               const QString &timeSeparator)
 {
-    if (tableViewName)
-        return *tableViewName;
-    const QString time = now.toString(QStringLiteral("yyyy-MM-dd_HH")) + timeSeparator
-                         + now.toString(QStringLiteral("mm")) + timeSeparator
-                         + now.toString(QStringLiteral("ss"));
-    return QStringLiteral("CorvaneSQL[") + time + QStringLiteral("]");
+    QString name;
+    if (tableViewName) {
+        name = *tableViewName;
+    } else {
+        const QString time = now.toString(QStringLiteral("yyyy-MM-dd_HH")) + timeSeparator +
+                             now.toString(QStringLiteral("mm")) + timeSeparator +
+                             now.toString(QStringLiteral("ss"));
+        name = QStringLiteral("CorvaneSQL[") + time + QStringLiteral("]");
+    }
+    // A "/" would make the proposal a path into another folder.
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return name;
 }
 
 bool IsXmlExportName(const QString &fileName)

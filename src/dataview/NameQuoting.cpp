@@ -1,6 +1,7 @@
 #include "dataview/NameQuoting.h"
 
 #include "dataview/MathDravik.h"
+#include "platform/db/EngineKeywords.h"
 #include "platform/text/TextOps.h"
 
 #include <QSet>
@@ -93,5 +94,7 @@ QString QuoteNameForSQL(const QString &name, [[maybe_unused]] TNameKind kind)
     const QString reservedChecked = QuoteReservedName(name);
     if (reservedChecked != name || name.isEmpty())
         return reservedChecked;
-    return IsBareIdentifier(name) ? name : EncloseInDoubleQuotes(name);
+    // A keyword the list lacks (LIMIT, PRAGMA) would still end a table name
+    // early: "SELECT * FROM limit" is no statement at all.
+    return IsBareIdentifier(name) && !IsEngineKeyword(name) ? name : EncloseInDoubleQuotes(name);
 }

@@ -20,8 +20,9 @@ QString QuoteReservedName(const QString &name);
 
 // The name as it is written into SQL text: a reserved word enclosed once
 // (END-EXEC too); any other name enclosed when it does not read as one bare
-// identifier (it begins with a digit or "$", or holds a blank, a control
-// character or any ASCII character other than letters, digits, "_" and "$");
+// identifier (it is a keyword of the engine, begins with a digit or "$", or
+// holds a blank, a control character or any ASCII character other than
+// letters, digits, "_" and "$");
 // a double quote inside an enclosed name is doubled. The empty name stays
 // empty. The kind does not change the result: no character reads as part of a
 // bare identifier in a table name and not in a column name, or the reverse.

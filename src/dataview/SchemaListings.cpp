@@ -22,7 +22,7 @@ void ShowSchemaListing(TfrmCorvanemain &w, TSchemaKind kind, const QString &view
     w.LiteQuery1->Close();
     w.LiteQuery1->SetReadOnly(true);
     w.LiteQuery1->SetSQLText(SchemaListingSQL(kind));
-    w.LiteQuery1->Open();
+    w.LiteQuery1->Open(TStatementScope::OneStatement);
     w.DataSource1->SetDataSet(w.LiteQuery1);
     if (w.GridDataSet()->FieldCount() > 0)
         w.ShowFieldType(w.DBGrid1);
@@ -56,7 +56,7 @@ void TfrmCorvanemain::mnuTableSchemaClick()
         LiteQuerySys->Close();
     LiteQuerySys->SetReadOnly(true);
     LiteQuerySys->SetSQLText(TableSchemaSQL(Name));
-    LiteQuerySys->Open();
+    LiteQuerySys->Open(TStatementScope::OneStatement);
     const QString sql = LiteQuerySys->IsEmpty() ? QString() : LiteQuerySys->Field(1)->AsString();
     Dialogs().ShowMessage(TableSchemaMessage(Name, sql));
     LiteQuerySys->Close();

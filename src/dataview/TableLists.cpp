@@ -69,6 +69,28 @@ protected:
     }
 };
 
+// Runs `onPress` on every mouse press on the list, before the list acts on it.
+class PressWatch : public QObject
+{
+public:
+    PressWatch(QListWidget &list, std::function<void()> onPress)
+        : QObject(&list), m_onPress(std::move(onPress))
+    {
+        list.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_onPress();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onPress;
+};
+
 } // namespace
 
 // The tables list's selection signal stands for the user's click; the
@@ -99,6 +121,7 @@ void TfrmCorvanemain::RefreshFieldsList()
         LiteConnection1->GetFieldNames(SelectedName(*lbTables), names);
     } catch (const Exception &e) {
         Dialogs().MessageDlg(e.Message(), TMsgDlgType::mtError, mbOK);
+        m_fieldsFailureShownSincePress = true;
         return;
     }
     for (const QString &name : std::as_const(names))
@@ -157,6 +180,12 @@ void TfrmCorvanemain::lbTablesDblClick()
 {
     if (SelectedRow(*lbTables) < 0)
         return;
+    // The first press of this double-click selected an entry whose columns
+    // could not be read (a table another program dropped) and said so. On
+    // screen that box catches the second click; when the double-click still
+    // arrives, the same failure is not reported a second time.
+    if (m_fieldsFailureShownSincePress)
+        return;
     const QString name = QuoteNameForSQL(SelectedName(*lbTables), TNameKind::nkTable);
     if (IsCtrlKeyDown())
         InsertSQLText(name + u' ');
@@ -175,6 +204,7 @@ void TfrmCorvanemain::lbFieldsDblClick()
 void TfrmCorvanemain::BindTableListsHandlers()
 {
     new CtrlFreeSelection(*lbTables);
+    new PressWatch(*lbTables, [this] { m_fieldsFailureShownSincePress = false; });
     new CtrlFreeSelection(*lbFields);
     OnClick(btnTblListUpdate, &TfrmCorvanemain::btnTblListUpdateClick);
     OnClick(chkTableSource, &TfrmCorvanemain::chkTableSourceClick);

@@ -88,7 +88,7 @@ void TfrmCorvanemain::btnTableDeleteClick()
     // One line, not split: a line break inside a quoted name stays as it is.
     LiteQuery1->SQL() = QStringList{QStringLiteral("DROP TABLE ") + tableName};
     try {
-        LiteQuery1->ExecSQL();
+        LiteQuery1->ExecSQL(TStatementScope::OneStatement);
         RefreshTablesList();
         RefreshFieldsList();
     } catch (const Exception &e) {

@@ -347,6 +347,7 @@ private:
     void BindSqlTabsHandlers();
     void BindTextInsertHandlers();
     void BindSqlMenuHandlers();
+    void BindLongRunHandlers();
     void BindTableListsHandlers();
     void BindTableViewHandlers();
     void BindGridDisplayHandlers();
@@ -368,6 +369,9 @@ private:
     QStringList m_arguments;
     bool m_shown = false;
     bool m_openFailed = false;
+    // The columns of the tables list's entry could not be read, and that was
+    // shown, since the last mouse press on the list.
+    bool m_fieldsFailureShownSincePress = false;
     // Per tab whose file existed at start: the memo's text right after reading
     // it (or failing to). A tab still holding it is not written at close, so a
     // file in another encoding, or one we could not read, keeps its bytes.

@@ -6,4 +6,5 @@ void TfrmCorvanemain::BindWorkbenchHandlers()
     BindSqlTabsHandlers();
     BindTextInsertHandlers();
     BindSqlMenuHandlers();
+    BindLongRunHandlers();
 }

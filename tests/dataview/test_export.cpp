@@ -102,6 +102,16 @@ TEST_F(Export, TheTableViewProposesTheTablesNameAsListed)
               QStringList{"o.cds"});
 }
 
+TEST_F(Export, ATableNameWithASlashProposesAFileInTheDialogsFolder)
+{
+    TfrmCorvanemain &w = StartWithRows();
+    ASSERT_TRUE(SecondConnection(w.LiteConnection1->Database())
+                    .exec("CREATE TABLE \"in/out\"(id); INSERT INTO \"in/out\" VALUES (1);"));
+    OpenListedTable(w, "in/out");
+    ASSERT_TRUE(w.LiteTable1->Active());
+    EXPECT_EQ(exportTo(QString()).fileName, "\"in_out\"");
+}
+
 TEST_F(Export, AnEmptyGridOnlyShowsTheSelfClosingNotice)
 {
     TfrmCorvanemain &w = StartWithRows();

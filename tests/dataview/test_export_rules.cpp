@@ -10,6 +10,20 @@ TEST(ExportRules, TheTableViewProposesItsNameAsItStands)
               "\"Order Details\"");
 }
 
+TEST(ExportRules, TheProposedNameHasNoFolderPart)
+{
+    const QDateTime now(QDate(2025, 3, 7), QTime(14, 5, 9));
+    const std::pair<const char *, const char *> cases[] = {
+        {"\"in/out\"", "\"in_out\""},
+        {"\"/etc/passwd\"", "\"_etc_passwd\""},
+        {"\"a//b/\"", "\"a__b_\""},
+        {"\"../up\"", "\".._up\""},
+    };
+    for (const auto &[table, proposed] : cases)
+        EXPECT_EQ(DefaultExportFileName(QString(table), now, ":"), proposed) << table;
+    EXPECT_FALSE(DefaultExportFileName(std::nullopt, now, "/").contains('/'));
+}
+
 TEST(ExportRules, AnyOtherGridProposesTheTimeWithTheLocaleSeparator)
 {
     const QDateTime now(QDate(2025, 3, 7), QTime(14, 5, 9));

@@ -110,7 +110,15 @@ TEST(QuoteNameForSQL, EnclosesNamesThatAreNoBareIdentifier)
         {"_id", column, "_id"},
         {"a$b", column, "a$b"},
         {QString::fromUtf8("Stra\u00dfe"), column, QString::fromUtf8("Stra\u00dfe")},
-        {"limit", table, "limit"},
+        // Keywords of the engine that are not in the list are enclosed as well.
+        {"limit", table, Quoted("limit")},
+        {"Replace", column, Quoted("Replace")},
+        {"PRAGMA", table, Quoted("PRAGMA")},
+        {"vacuum", table, Quoted("vacuum")},
+        {"glob", column, Quoted("glob")},
+        {"offset", column, Quoted("offset")},
+        {"trigger", table, Quoted("trigger")},
+        {"limits", table, "limits"},
         {"", table, ""},
         // A reserved word gets one pair of quotes, even with a hyphen in it.
         {"end-exec", column, Quoted("end-exec")},
@@ -134,6 +142,25 @@ TEST(QuoteNameForSQL, EnclosesNamesThatAreNoBareIdentifier)
     };
     for (const Case &c : cases)
         EXPECT_EQ(QuoteNameForSQL(c.name, c.kind), c.expected) << c.name.toStdString();
+}
+
+TEST(QuoteNameForSQL, EveryKeywordOfTheEngineIsEnclosedAndReadsAsOneIdentifier)
+{
+    const int count = sqlite3_keyword_count();
+    ASSERT_GT(count, 100);
+    for (int i = 0; i < count; ++i) {
+        const char *text = nullptr;
+        int size = 0;
+        ASSERT_EQ(sqlite3_keyword_name(i, &text, &size), SQLITE_OK);
+        const QString keyword = QString::fromLatin1(text, size);
+        for (const QString &name : {keyword, keyword.toLower()}) {
+            EXPECT_EQ(QuoteNameForSQL(name, TNameKind::nkTable), Quoted(name))
+                << name.toStdString();
+            EXPECT_EQ(QuoteNameForSQL(name, TNameKind::nkColumn), Quoted(name))
+                << name.toStdString();
+            EXPECT_EQ(SelectThroughEngine(name, name), "found") << name.toStdString();
+        }
+    }
 }
 
 TEST(QuoteNameForSQL, EveryNameFromTheDatabaseReadsAsOneIdentifier)

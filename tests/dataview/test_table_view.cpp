@@ -309,3 +309,71 @@ TEST_F(TableView, AFailedDropShowsThePlainMessageAndKeepsTheViewClosed)
     locker.exec("ROLLBACK");
     EXPECT_TRUE(locker.tableExists("Alpha"));
 }
+
+TEST_F(TableView, TablesNamedLikeKeywordsOfTheEngineOpenAndDrop)
+{
+    TfrmCorvanemain &w = StartWithTables();
+    SecondConnection other(database());
+    ASSERT_TRUE(other.exec("CREATE TABLE \"limit\"(a); INSERT INTO \"limit\" VALUES (1);"
+                           "CREATE TABLE \"Pragma\"(b); INSERT INTO \"Pragma\" VALUES (2), (3);"
+                           "CREATE TABLE \"replace\"(c);"));
+    click("btnTblListUpdate");
+    const std::pair<const char *, int> tables[] = {{"limit", 1}, {"Pragma", 2}, {"replace", 0}};
+    for (const auto &[name, rows] : tables) {
+        dialogs.clear();
+        openFromList(name);
+        EXPECT_TRUE(dialogs.shown.isEmpty()) << name << dialogs.texts().join("|").toStdString();
+        ASSERT_TRUE(w.LiteTable1->Active()) << name;
+        EXPECT_EQ(w.LiteTable1->RecordCount(), rows) << name;
+        dialogs.answers = {mrYes};
+        click("btnTableDelete");
+        EXPECT_EQ(dialogs.shown.size(), 1) << name << dialogs.texts().join("|").toStdString();
+        EXPECT_FALSE(other.tableExists(name)) << name;
+    }
+    for (const char *kept : {"Alpha", "Checked", "Empty", "Order Details"})
+        EXPECT_TRUE(other.tableExists(kept)) << kept;
+}
+
+TEST_F(TableView, ANameThatWouldCarryASecondStatementIsRefusedAtOpenAndAtTheDrop)
+{
+    // The name as it would reach the table view if the quoting ever let it
+    // through unchanged.
+    TfrmCorvanemain &w = StartWithTables();
+    const QString name = "Alpha;DROP\tTABLE\tEmpty";
+    w.OpenTableInGrid(name);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.last().text, "SQL text refused: it holds more than one statement.");
+    EXPECT_FALSE(w.LiteTable1->Active());
+
+    dialogs.clear();
+    dialogs.answers = {mrYes};
+    w.btnTableDeleteClick();
+    ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.last().kind, RecordingDialogs::Kind::ShowMessage);
+    EXPECT_EQ(dialogs.last().text, "SQL text refused: it holds more than one statement.");
+    SecondConnection other(database());
+    EXPECT_TRUE(other.tableExists("Alpha"));
+    EXPECT_TRUE(other.tableExists("Empty"));
+}
+
+TEST_F(TableView, ADoubleClickOnATableDroppedElsewhereShowsOneBox)
+{
+    TfrmCorvanemain &w = StartWithTables();
+    ASSERT_TRUE(SecondConnection(database()).exec("DROP TABLE Empty"));
+    // Not the selected entry: the double-click's first press selects it.
+    const QList<QListWidgetItem *> items = w.lbTables->findItems("Empty", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    ASSERT_FALSE(items.first()->isSelected());
+    openFromList("Empty");
+
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.last().type, TMsgDlgType::mtError);
+    EXPECT_EQ(dialogs.last().text, "no such table: Empty");
+    EXPECT_FALSE(w.LiteTable1->Active());
+
+    // A later double-click on the entry, now selected, reports the open again.
+    dialogs.clear();
+    openFromList("Empty");
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join("|").toStdString();
+    EXPECT_TRUE(dialogs.last().text.startsWith("no such table: Empty"));
+}

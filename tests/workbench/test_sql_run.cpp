@@ -108,6 +108,24 @@ INSTANTIATE_TEST_SUITE_P(SqlRun, SqlRunClassification,
                                            Classified{"delete from t where id = 1", false, false},
                                            Classified{"DELETE FROM t WHERE id = 1", true, false}));
 
+TEST_F(SqlRun, ALiveResultOfTheEnginesOwnTableIsReadOnlyHoweverItIsNamed)
+{
+    TfrmCorvanemain &w = win();
+    exec("CREATE TABLE s(id INTEGER PRIMARY KEY AUTOINCREMENT); INSERT INTO s DEFAULT VALUES;");
+    // None of these holds " sqlite_", so the run itself keeps "&Req. Live".
+    for (const char *sql :
+         {"SELECT rowid, * FROM\"sqlite_sequence\"", "SELECT rowid, * FROM main.SQLite_Sequence",
+          "SELECT rowid, * FROM\tsqlite_sequence"}) {
+        w.chkReqLive->setChecked(true);
+        runSql(sql);
+        ASSERT_TRUE(w.LiteQuery1->Active()) << sql;
+        EXPECT_TRUE(w.chkReqLive->isChecked()) << sql;
+        EXPECT_FALSE(w.LiteQuery1->ReadOnly()) << sql;
+        EXPECT_FALSE(w.LiteQuery1->CanModify()) << sql;
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
+}
+
 TEST_F(SqlRun, ALowerCaseDeleteIsCarriedOut)
 {
     runSql("delete from t");

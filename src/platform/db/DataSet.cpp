@@ -383,7 +383,15 @@ void TDataSet::Refresh()
     CheckActive();
     CheckBrowseMode();
     const int recNo = RecNo();
-    InternalRefresh();
+    try {
+        InternalRefresh();
+    } catch (...) {
+        // Rows read before the failure (an interrupt, say) replaced the old
+        // ones: the cursor and the views must agree with what is held now.
+        RowsReplaced();
+        emit cursorMoved();
+        throw;
+    }
     RowsReplaced();
     if (recNo > 0 && m_rows->Count() > 0)
         m_cursor = std::min(recNo, m_rows->Count()) - 1;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/db/LiteQuery.h"
+#include "platform/db/RowStore.h"
 #include "platform/db/SqliteApi.h"
 #include "platform/db/Statement.h"
 
@@ -121,6 +122,7 @@ void TLiteConnection::Open()
                                                  &UniNoCaseCompare, nullptr);
         if (crc != SQLITE_OK)
             ThrowEngineError(*api, db, crc);
+        api->progress_handler(db, LongRunProgressSteps, &TLiteConnection::Progress, this);
     } catch (...) {
         api->close_v2(db);
         throw;
@@ -161,11 +163,62 @@ void TLiteConnection::Rollback()
     ExecSQL(QStringLiteral("ROLLBACK"));
 }
 
-void TLiteConnection::ExecSQL(const QString &sql)
+void TLiteConnection::ExecSQL(const QString &sql, TStatementScope scope)
 {
     if (!m_db)
         throw EDatabaseError(QStringLiteral("Database not connected."));
-    ExecuteAll(*m_api, m_db, sql);
+    ExecuteAll(*m_api, m_db, sql, scope);
+}
+
+void TLiteConnection::Interrupt()
+{
+    if (m_db)
+        m_api->interrupt(m_db);
+}
+
+int TLiteConnection::Progress(void *connection)
+{
+    auto *self = static_cast<TLiteConnection *>(connection);
+    RunScope *run = self->m_run;
+    // Outside a dataset's run, and while the observer itself is busy, the
+    // engine goes on undisturbed.
+    if (!run || self->m_inTick || !self->m_longRunObserver)
+        return 0;
+    const qint64 now = run->m_clock.elapsed();
+    if (now < run->m_nextTickMs)
+        return 0;
+    run->m_ticked = true;
+    self->m_inTick = true;
+    try {
+        self->m_longRunObserver->LongRunTick(run->m_rows.Count());
+    } catch (...) {
+        // Nothing may unwind through the engine.
+    }
+    self->m_inTick = false;
+    run->m_nextTickMs = run->m_clock.elapsed() + LongRunTickMs;
+    return 0;
+}
+
+TLiteConnection::RunScope::RunScope(TLiteConnection &connection, const RowStore &rows)
+    : m_connection(connection), m_rows(rows), m_outermost(connection.m_run == nullptr)
+{
+    if (m_outermost) {
+        m_clock.start();
+        m_connection.m_run = this;
+    }
+}
+
+TLiteConnection::RunScope::~RunScope()
+{
+    if (!m_outermost)
+        return;
+    m_connection.m_run = nullptr;
+    if (m_ticked && m_connection.m_longRunObserver) {
+        try {
+            m_connection.m_longRunObserver->LongRunEnded();
+        } catch (...) {
+        }
+    }
 }
 
 void TLiteConnection::GetTableNames(QStringList &list, bool, bool OnlyTables)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/db/LongRun.h"
 #include "platform/db/MapRules.h"
+#include "platform/db/Statement.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,6 +15,7 @@
 struct sqlite3;
 struct SqliteApi;
 class TDataSet;
+class RowStore;
 
 enum class TLiteJournalMode { jmDelete, jmTruncate, jmPersist, jmMemory, jmWAL, jmOff };
 enum class TLiteLockingMode { lmNormal, lmExclusive };
@@ -31,9 +35,10 @@ struct TLiteConnectionOptions
 // file read-write with a private cache and URI names (creating it only while
 // ForceCreateDatabase), reads the schema once so a non-database fails, sends
 // locking_mode, synchronous OFF, journal_mode, sets busy timeout 0, sends
-// read_uncommitted false and foreign_keys ON, registers the collation UniNoCase,
-// then runs AfterConnect. Any failure closes the handle again and throws
-// EDatabaseError with the engine's text. An empty Database is refused.
+// read_uncommitted false and foreign_keys ON, registers the collation UniNoCase
+// and the progress handler that watches long runs, then runs AfterConnect.
+// Any failure closes the handle again and throws EDatabaseError with the
+// engine's text. An empty Database is refused.
 class TLiteConnection : public QObject
 {
     Q_OBJECT
@@ -57,7 +62,8 @@ public:
     bool InTransaction() const;          // the engine is out of autocommit mode, read afresh
     void Commit();                       // sends COMMIT
     void Rollback();                     // sends ROLLBACK
-    void ExecSQL(const QString &sql);    // runs every statement of the text
+    // Runs every statement of the text, or the one it may hold.
+    void ExecSQL(const QString &sql, TStatementScope scope = TStatementScope::AllStatements);
 
     // Names of the main database's tables (views excluded unless !OnlyTables),
     // ordered by name in binary collation; a name in need of quoting comes in
@@ -75,6 +81,32 @@ public:
 
     std::function<void()> AfterConnect;
 
+    // Who hears of long runs of the datasets' statements; nullptr: nobody.
+    void SetLongRunObserver(TLongRunObserver *observer) { m_longRunObserver = observer; }
+    // Stops the statement that runs now, as the engine's interrupt does: it
+    // fails with "interrupted". Does nothing without a connection.
+    void Interrupt();
+
+    // A dataset reads its rows inside one of these, `rows` being where they
+    // go; a run inside another one belongs to the outer run.
+    class RunScope
+    {
+    public:
+        RunScope(TLiteConnection &connection, const RowStore &rows);
+        ~RunScope();
+        RunScope(const RunScope &) = delete;
+        RunScope &operator=(const RunScope &) = delete;
+
+    private:
+        friend class TLiteConnection;
+        TLiteConnection &m_connection;
+        const RowStore &m_rows;
+        QElapsedTimer m_clock;
+        qint64 m_nextTickMs = LongRunDelayMs;
+        bool m_ticked = false;
+        bool m_outermost = false;
+    };
+
     // For the datasets of this layer.
     sqlite3 *Handle() const { return m_db; }
     const SqliteApi &Api() const;
@@ -85,9 +117,14 @@ signals:
     void connectedChanged(bool connected);
 
 private:
+    static int Progress(void *connection);
+
     QString m_database;
     QString m_clientLibrary;
     sqlite3 *m_db = nullptr;
     std::shared_ptr<const SqliteApi> m_api;
     QList<TDataSet *> m_dataSets;
+    TLongRunObserver *m_longRunObserver = nullptr;
+    RunScope *m_run = nullptr;
+    bool m_inTick = false;
 };

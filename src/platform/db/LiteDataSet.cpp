@@ -65,27 +65,20 @@ void TLiteDataSet::InternalClose()
     m_hidden = 0;
 }
 
-bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden)
+bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden, TStatementScope scope)
 {
     CheckConnected();
+    TLiteConnection::RunScope run(*m_connection, Rows());
     const SqliteApi &api = m_connection->Api();
     sqlite3 *db = m_connection->Handle();
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = utf8.constData();
     const char *end = tail + utf8.size();
     bool haveResult = false;
-    while (tail < end) {
-        sqlite3_stmt *stmt = nullptr;
-        const char *next = nullptr;
-        const int rc = api.prepare_v2(db, tail, int(end - tail), &stmt, &next);
-        if (rc != SQLITE_OK) {
-            api.finalize(stmt);
-            ThrowEngineError(api, db, rc);
-        }
-        tail = next;
-        if (!stmt)
-            continue;
+    while (sqlite3_stmt *stmt = PrepareNext(api, db, tail, end)) {
         StatementGuard guard{api, stmt};
+        if (scope == TStatementScope::OneStatement)
+            RefuseFurtherStatements(api, db, tail, end);
         if (api.column_count(stmt) == 0) {
             int step;
             do {
@@ -260,6 +253,7 @@ void TLiteDataSet::FetchAgain()
     if (m_producingSql.isEmpty() || !m_producingReadOnly)
         throw EDatabaseError(QStringLiteral(
             "Refresh refused: the statement that produced these rows changes the database."));
+    TLiteConnection::RunScope run(*m_connection, Rows());
     const SqliteApi &api = m_connection->Api();
     sqlite3 *db = m_connection->Handle();
     Statement stmt(api, db, m_producingSql);

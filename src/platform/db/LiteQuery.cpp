@@ -26,15 +26,27 @@ void TLiteQuery::SetSQLText(const QString &text)
         m_sql.removeLast();
 }
 
-void TLiteQuery::ExecSQL()
+void TLiteQuery::Open(TStatementScope scope)
+{
+    m_openScope = scope;
+    try {
+        TDataSet::Open();
+    } catch (...) {
+        m_openScope = TStatementScope::AllStatements;
+        throw;
+    }
+    m_openScope = TStatementScope::AllStatements;
+}
+
+void TLiteQuery::ExecSQL(TStatementScope scope)
 {
     CheckConnected();
-    m_connection->ExecSQL(SQLText());
+    m_connection->ExecSQL(SQLText(), scope);
 }
 
 void TLiteQuery::InternalOpen()
 {
-    if (!RunAndFetch(SQLText()))
+    if (!RunAndFetch(SQLText(), 0, m_openScope))
         throw EDatabaseError(QStringLiteral("SQL statement doesn't return rows"));
 }
 

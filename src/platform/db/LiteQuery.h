@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/MapRules.h"
+#include "platform/db/Statement.h"
 #include "platform/db/WriteBack.h"
 
 #include <QStringList>
@@ -36,10 +37,11 @@ public:
 
 protected:
     void CheckConnected() const;
-    // Runs the statements of `sql` in order; the last one with columns gives the
-    // rows, its last `hidden` columns kept as hidden store columns (a key).
+    // Runs the statements of `sql` in order (or refuses a text with more than
+    // one in OneStatement scope); the last one with columns gives the rows,
+    // its last `hidden` columns kept as hidden store columns (a key).
     // Returns false when no statement had columns (all of them ran).
-    bool RunAndFetch(const QString &sql, int hidden = 0);
+    bool RunAndFetch(const QString &sql, int hidden, TStatementScope scope);
     // Runs the statement that produced the rows again; refuses one that changes
     // the database.
     void FetchAgain();
@@ -81,7 +83,11 @@ public:
     void SetSQLText(const QString &text);   // split at CR LF, LF or CR
     bool ParamCheck = false;                // a colon never starts a parameter
 
-    void ExecSQL();                          // runs the text without a result set
+    // Open() and ExecSQL() run every statement of the text: the user's SQL.
+    // With OneStatement, SQL built around a name runs as that one statement.
+    using TDataSet::Open;
+    void Open(TStatementScope scope);
+    void ExecSQL(TStatementScope scope = TStatementScope::AllStatements);
 
 protected:
     void InternalOpen() override;
@@ -89,9 +95,11 @@ protected:
 
 private:
     QStringList m_sql;
+    TStatementScope m_openScope = TStatementScope::AllStatements;
 };
 
-// One table: "SELECT * FROM " + TableName, written back row by row.
+// One table: "SELECT * FROM " + TableName, written back row by row. The name
+// is written into the SQL as it stands, so the text must stay one statement.
 class TLiteTable : public TLiteDataSet
 {
     Q_OBJECT

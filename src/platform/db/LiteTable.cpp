@@ -48,9 +48,10 @@ void TLiteTable::InternalOpen()
         }
     }
     if (!rowidName.isEmpty())
-        RunAndFetch(QStringLiteral("SELECT *, %1 FROM ").arg(rowidName) + m_tableName, 1);
+        RunAndFetch(QStringLiteral("SELECT *, %1 FROM ").arg(rowidName) + m_tableName, 1,
+                    TStatementScope::OneStatement);
     else
-        RunAndFetch(select);
+        RunAndFetch(select, 0, TStatementScope::OneStatement);
 }
 
 void TLiteTable::InternalRefresh()

@@ -52,6 +52,9 @@ std::shared_ptr<const SqliteApi> LinkedSqliteApi()
         a->create_collation_v2 = &sqlite3_create_collation_v2;
         a->table_column_metadata = &sqlite3_table_column_metadata;
         a->libversion = &sqlite3_libversion;
+        a->progress_handler = &sqlite3_progress_handler;
+        a->interrupt = &sqlite3_interrupt;
+        a->keyword_check = &sqlite3_keyword_check;
         return std::shared_ptr<const SqliteApi>(std::move(a));
     }();
     return api;
@@ -125,6 +128,9 @@ std::shared_ptr<const SqliteApi> LoadSqliteApi(const QString &path)
     Resolve(library, "sqlite3_create_collation_v2", a->create_collation_v2, path);
     Resolve(library, "sqlite3_table_column_metadata", a->table_column_metadata, path);
     Resolve(library, "sqlite3_libversion", a->libversion, path);
+    Resolve(library, "sqlite3_progress_handler", a->progress_handler, path);
+    Resolve(library, "sqlite3_interrupt", a->interrupt, path);
+    Resolve(library, "sqlite3_keyword_check", a->keyword_check, path);
     std::shared_ptr<const SqliteApi> result(std::move(a));
     loaded.insert(path, result);
     return result;

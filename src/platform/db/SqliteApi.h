@@ -43,6 +43,9 @@ struct SqliteApi
     decltype(&sqlite3_create_collation_v2) create_collation_v2 = nullptr;
     decltype(&sqlite3_table_column_metadata) table_column_metadata = nullptr;
     decltype(&sqlite3_libversion) libversion = nullptr;
+    decltype(&sqlite3_progress_handler) progress_handler = nullptr;
+    decltype(&sqlite3_interrupt) interrupt = nullptr;
+    decltype(&sqlite3_keyword_check) keyword_check = nullptr;
 
     void *library = nullptr; // dlopen handle; null for the linked engine
 

@@ -3,6 +3,9 @@
 #include "platform/core/Exception.h"
 #include "platform/db/SqliteApi.h"
 
+const QString MoreThanOneStatementMessage =
+    QStringLiteral("SQL text refused: it holds more than one statement.");
+
 void ThrowEngineError(const SqliteApi &api, sqlite3 *db, int rc)
 {
     const char *message = db ? api.errmsg(db) : api.errstr(rc);
@@ -12,11 +15,19 @@ void ThrowEngineError(const SqliteApi &api, sqlite3 *db, int rc)
 Statement::Statement(const SqliteApi &api, sqlite3 *db, const QString &sql) : m_api(api), m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = api.prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+    const char *tail = nullptr;
+    const int rc = api.prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
     if (rc != SQLITE_OK) {
         api.finalize(m_stmt);
         m_stmt = nullptr;
         ThrowEngineError(api, db, rc);
+    }
+    try {
+        RefuseFurtherStatements(api, db, tail, utf8.constData() + utf8.size());
+    } catch (...) {
+        api.finalize(m_stmt);
+        m_stmt = nullptr;
+        throw;
     }
 }
 
@@ -93,22 +104,53 @@ QVariant Statement::Column(int column) const
     }
 }
 
-void ExecuteAll(const SqliteApi &api, sqlite3 *db, const QString &sql)
+sqlite3_stmt *PrepareNext(const SqliteApi &api, sqlite3 *db, const char *&tail, const char *end)
 {
-    const QByteArray utf8 = sql.toUtf8();
-    const char *tail = utf8.constData();
-    const char *end = tail + utf8.size();
     while (tail < end) {
         sqlite3_stmt *stmt = nullptr;
         const char *next = nullptr;
-        int rc = api.prepare_v2(db, tail, int(end - tail), &stmt, &next);
+        const int rc = api.prepare_v2(db, tail, int(end - tail), &stmt, &next);
         if (rc != SQLITE_OK) {
             api.finalize(stmt);
             ThrowEngineError(api, db, rc);
         }
         tail = next;
-        if (!stmt)
-            continue; // blanks or a comment
+        if (stmt)
+            return stmt;
+    }
+    return nullptr;
+}
+
+void RefuseFurtherStatements(const SqliteApi &api, sqlite3 *db, const char *tail, const char *end)
+{
+    sqlite3_stmt *further = nullptr;
+    try {
+        further = PrepareNext(api, db, tail, end);
+    } catch (const EDatabaseError &) {
+        // Text that is not even SQL is still more than the one statement.
+        throw EDatabaseError(MoreThanOneStatementMessage);
+    }
+    if (further) {
+        api.finalize(further);
+        throw EDatabaseError(MoreThanOneStatementMessage);
+    }
+}
+
+void ExecuteAll(const SqliteApi &api, sqlite3 *db, const QString &sql, TStatementScope scope)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = utf8.constData();
+    const char *end = tail + utf8.size();
+    while (sqlite3_stmt *stmt = PrepareNext(api, db, tail, end)) {
+        if (scope == TStatementScope::OneStatement) {
+            try {
+                RefuseFurtherStatements(api, db, tail, end);
+            } catch (...) {
+                api.finalize(stmt);
+                throw;
+            }
+        }
+        int rc;
         do {
             rc = api.step(stmt);
         } while (rc == SQLITE_ROW);

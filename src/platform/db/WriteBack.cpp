@@ -169,6 +169,12 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
     }
     if (m_table.isEmpty())
         return;
+    // The engine's own tables (sqlite_sequence, sqlite_stat1, the schema) are
+    // its bookkeeping: a row written there by hand can break the database.
+    if (m_table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
+        m_table.clear();
+        return;
+    }
 
     // The table's columns (generated ones too: they are read, never written)
     // and primary key.

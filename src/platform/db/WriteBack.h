@@ -27,7 +27,8 @@ bool IsSingleTableSelect(const QString &sql);
 
 // How the rows of a result are found again in their table: by the rowid (or
 // its alias) or by the full primary key. Valid only when every column that
-// comes from a table comes from this one table and the key is among them.
+// comes from a table comes from this one table, the key is among them and
+// the table is none of the engine's own ("sqlite_" in any letter case).
 class RowIdentity
 {
 public:

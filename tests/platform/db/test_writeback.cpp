@@ -146,6 +146,35 @@ TEST_F(DbTest, ResultsWhoseRowsCannotBeIdentifiedAreReadOnly)
     EXPECT_EQ(Scalar("SELECT group_concat(id || name) FROM t").toString(), "1same,2same");
 }
 
+TEST_F(DbTest, TheEnginesOwnTablesAreNeverWrittenBack)
+{
+    connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);"
+                       "INSERT INTO t(name) VALUES ('a'), ('b'); ANALYZE;");
+    const char *queries[] = {
+        "SELECT rowid, * FROM sqlite_sequence",
+        "SELECT rowid, * FROM\"sqlite_sequence\"",
+        "SELECT rowid, name, seq FROM main.SQLITE_SEQUENCE",
+        "select rowid, * from [Sqlite_Sequence] where name = 't'",
+        "SELECT rowid, * FROM `sqlite_stat1`",
+        "SELECT rowid, * FROM sqlite_schema",
+        "SELECT rowid, * FROM \"SQLite_Master\"",
+    };
+    for (const char *sql : queries) {
+        auto query = Query(sql);
+        ASSERT_GT(query->RecordCount(), 0) << sql;
+        EXPECT_FALSE(query->CanModify()) << sql;
+        for (int i = 0; i < query->FieldCount(); ++i)
+            EXPECT_TRUE(query->Field(i)->ReadOnly()) << sql << " " << i;
+        EXPECT_EQ(ErrorOf([&] { query->Edit(); }), "Cannot modify a read-only dataset") << sql;
+        EXPECT_EQ(ErrorOf([&] { query->Delete(); }), "Cannot modify a read-only dataset") << sql;
+    }
+    EXPECT_EQ(Scalar("SELECT seq FROM sqlite_sequence WHERE name = 't'").toLongLong(), 2);
+    // A table of the user's whose name only begins like them stays editable.
+    connection.ExecSQL("CREATE TABLE sqlitex(id INTEGER PRIMARY KEY, v); INSERT INTO sqlitex "
+                       "VALUES (1, 'v');");
+    EXPECT_TRUE(Query("SELECT * FROM sqlitex")->CanModify());
+}
+
 TEST_F(DbTest, ExpressionColumnsAreReadOnlyFieldsOfAnEditableResult)
 {
     connection.ExecSQL(

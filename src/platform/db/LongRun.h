@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+// What the program does while a dataset's statement runs long. Everything
+// runs on the GUI thread, so while the engine works the window is not served.
+// Once a dataset has been reading for LongRunDelayMs, the connection calls
+// LongRunTick from inside the engine about every LongRunTickMs with the rows
+// read so far; LongRunEnded follows once when such a run ends, however it
+// ends. Neither may touch the connection, except for its Interrupt(), nor
+// throw.
+class TLongRunObserver
+{
+public:
+    virtual ~TLongRunObserver() = default;
+    virtual void LongRunTick(qint64 rowsRead) = 0;
+    virtual void LongRunEnded() = 0;
+};
+
+constexpr int LongRunDelayMs = 250;
+constexpr int LongRunTickMs = 50;
+// Engine instructions between two looks at the clock: rare enough to cost
+// nothing measurable, often enough for Esc to answer at once.
+constexpr int LongRunProgressSteps = 1000;
