@@ -149,3 +149,47 @@ TEST_F(GridColumns, DefaultWidthsShowWholeValuesAtEveryGridFontAndSize)
         }
     }
 }
+
+TEST_F(GridColumns, AValueWiderThanItsColumnKeepsItsSignAndShowsItIsCut)
+{
+    TfrmCorvanemain &w = StartWithTypes();
+    TDBGrid &grid = *w.DBGrid1;
+    // The default width holds 15 digits; a negative value of 15 digits needs one more.
+    w.LiteConnection1->ExecSQL(QStringLiteral("UPDATE typed SET big = -987654321098765"));
+    runSql(QStringLiteral("SELECT * FROM typed ORDER BY id DESC"));
+    const int big = 2;
+    const QString value = index(0, big).data(Qt::DisplayRole).toString();
+    ASSERT_EQ(value, "-987654321098765");
+    const QRect cell = grid.visualRect(index(0, big));
+    const QRect room = TDBGrid::CellTextRect(cell, Qt::AlignRight);
+    const QFontMetrics metrics(grid.font(), grid.viewport());
+    ASSERT_GT(metrics.horizontalAdvance(value), room.width());
+
+    const QString shown = TDBGrid::FittedCellText(metrics, value, room.width());
+    EXPECT_TRUE(shown.startsWith(u'-')) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shown), room.width());
+    EXPECT_EQ(TDBGrid::FittedCellText(metrics, QStringLiteral("42"), room.width()), "42");
+
+    // As drawn: the cell's first glyph is the sign, a short level dash (the
+    // same one or two rows inked over its first columns), not a digit cut
+    // by the cell's edge.
+    grid.scrollTo(index(0, big));
+    QApplication::processEvents();
+    const QImage image = grid.viewport()->grab().toImage();
+    const QRect drawn = grid.visualRect(index(0, big));
+    const Ink ink = InkColumns(image, drawn);
+    ASSERT_GE(ink.first, 0);
+    const QRgb background = image.pixel(drawn.right() - 1, drawn.bottom() - 1);
+    const auto inkRows = [&](int x) {
+        QList<int> rows;
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+            if (qGray(image.pixel(drawn.left() + x, y)) < qGray(background) - 60)
+                rows.append(y);
+        return rows;
+    };
+    const QList<int> first = inkRows(ink.first);
+    EXPECT_LE(first.size(), 2);
+    for (int x = ink.first + 1; x <= ink.first + 2; ++x)
+        EXPECT_EQ(inkRows(x), first) << "column " << x << " of the cell";
+}

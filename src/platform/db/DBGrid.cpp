@@ -6,6 +6,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/HandlerGuard.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -94,6 +95,11 @@ QRect TDBGrid::CellTextRect(const QRect &cell, Qt::Alignment alignment)
     if (alignment & Qt::AlignRight)
         return cell.adjusted(CellTextMarginOpposite, 2, -CellTextMargin, 0);
     return cell.adjusted(CellTextMargin, 2, -CellTextMarginOpposite, 0);
+}
+
+QString TDBGrid::FittedCellText(const QFontMetrics &metrics, const QString &text, int width)
+{
+    return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 void TDBGrid::SetDataSource(TDataSource *dataSource)
@@ -256,8 +262,10 @@ void TDBGrid::PaintCell(QPainter &painter, const QStyleOptionViewItem &option,
     painter.setPen(text);
     const Qt::Alignment horizontal =
         Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
-    painter.drawText(CellTextRect(rect, horizontal), horizontal | Qt::AlignTop,
-                     index.data(Qt::DisplayRole).toString());
+    const QRect textRect = CellTextRect(rect, horizontal);
+    painter.drawText(textRect, horizontal | Qt::AlignTop,
+                     FittedCellText(painter.fontMetrics(), index.data(Qt::DisplayRole).toString(),
+                                    textRect.width()));
 
     TDataSet *dataSet = DataSet();
     if ((!OnDrawDataCell && !OnDrawColumnCell) || !dataSet || !dataSet->Active() ||

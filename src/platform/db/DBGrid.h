@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QFontMetrics;
+
 class TDataSource;
 class TDataSet;
 class TField;
@@ -50,6 +52,10 @@ public:
     static constexpr int CellTextMargin = 3;
     static constexpr int CellTextMarginOpposite = 1;
     static QRect CellTextRect(const QRect &cell, Qt::Alignment alignment);
+    // The text as drawn in `width` pixels: whole when it fits, else cut at its
+    // end with an ellipsis. Clipping a right-aligned number at its left would
+    // hide its sign and leading digits and show another value.
+    static QString FittedCellText(const QFontMetrics &metrics, const QString &text, int width);
 
     QFont TitleFont() const;
     void SetTitleFont(const QFont &font);
