@@ -1,14 +1,13 @@
 #include "platform/core/Exception.h"
 #include "platform/db/LiteConnection.h"
 #include "shell/BackupRules.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <csignal>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -91,32 +90,6 @@ QString RowCount(const QString &path)
     sqlite3_close(db);
     return count;
 }
-
-// Writes beyond `bytes` fail for the whole process while it lives, as on a
-// full disk; the signal such a write raises is ignored meanwhile.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
 
 QString CopyFailure(const TLiteConnection &connection, const QString &to)
 {

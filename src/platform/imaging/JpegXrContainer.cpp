@@ -1,5 +1,7 @@
 #include "platform/imaging/JpegXrContainer.h"
 
+#include "platform/core/LittleEndian.h"
+
 namespace {
 
 // Tags of the container's directory that locate what the decoder reads.
@@ -12,14 +14,6 @@ constexpr quint16 TagAlphaByteCount = 0xBCC3;
 constexpr qint64 EntryBytes = 12;
 constexpr qint64 PixelFormatBytes = 16;
 
-quint32 Le(const QByteArray &b, qint64 at, int size)
-{
-    quint32 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | quint8(b[at + i]);
-    return value;
-}
-
 bool Within(const QByteArray &b, qint64 offset, qint64 size)
 {
     return offset >= 0 && size >= 0 && offset + size <= b.size();
@@ -31,10 +25,10 @@ bool JpegXrDataComplete(const QByteArray &bytes)
 {
     if (!Within(bytes, 0, 8))
         return false;
-    const qint64 directory = Le(bytes, 4, 4);
+    const qint64 directory = ReadLittleEndian(bytes, 4, 4);
     if (!Within(bytes, directory, 2))
         return false;
-    const qint64 entries = Le(bytes, directory, 2);
+    const qint64 entries = ReadLittleEndian(bytes, directory, 2);
     if (!Within(bytes, directory + 2, entries * EntryBytes))
         return false;
 
@@ -44,8 +38,8 @@ bool JpegXrDataComplete(const QByteArray &bytes)
         const qint64 entry = directory + 2 + i * EntryBytes;
         // As the library does, the value field is taken as it stands,
         // whatever type the entry names.
-        const qint64 value = Le(bytes, entry + 8, 4);
-        switch (Le(bytes, entry, 2)) {
+        const qint64 value = ReadLittleEndian(bytes, entry + 8, 4);
+        switch (ReadLittleEndian(bytes, entry, 2)) {
         case TagPixelFormat:
             hasPixelFormat = Within(bytes, value, PixelFormatBytes);
             break;

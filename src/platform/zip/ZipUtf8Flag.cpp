@@ -1,6 +1,7 @@
 #include "platform/zip/ZipUtf8Flag.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/LittleEndian.h"
 
 #include <QFile>
 
@@ -14,14 +15,6 @@ constexpr quint32 LocalHeaderSig = 0x04034b50;
 constexpr quint16 Zip64ExtraId = 0x0001;
 constexpr quint16 Utf8Flag = 0x0800;
 constexpr quint32 Saturated32 = 0xffffffff;
-
-quint64 Le(const QByteArray &bytes, qsizetype at, int size)
-{
-    quint64 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | quint8(bytes.at(at + i));
-    return value;
-}
 
 // Reads and writes the archive in place; only a few header bytes change, so
 // a large archive is never read whole.
@@ -49,9 +42,9 @@ public:
     void setFlag(quint64 offset, quint32 signature, int flagsAt)
     {
         QByteArray head = read(offset, flagsAt + 2);
-        if (Le(head, 0, 4) != signature)
+        if (ReadLittleEndian(head, 0, 4) != signature)
             Corrupt();
-        const auto flags = quint16(Le(head, flagsAt, 2) | Utf8Flag);
+        const auto flags = quint16(ReadLittleEndian(head, flagsAt, 2) | Utf8Flag);
         const char bytes[2] = {char(flags & 0xff), char(flags >> 8)};
         if (!m_file.seek(qint64(offset) + flagsAt) || m_file.write(bytes, 2) != 2)
             throw EFileError(m_file.errorString());
@@ -70,22 +63,22 @@ private:
 // extra field when the 32-bit field is saturated.
 quint64 LocalHeaderOffset(const QByteArray &entry, qsizetype nameLength, qsizetype extraLength)
 {
-    quint64 offset = Le(entry, 42, 4);
+    quint64 offset = ReadLittleEndian(entry, 42, 4);
     if (offset != Saturated32)
         return offset;
     qsizetype at = 46 + nameLength;
     const qsizetype end = at + extraLength;
     while (at + 4 <= end) {
-        const auto id = quint16(Le(entry, at, 2));
-        const auto length = qsizetype(Le(entry, at + 2, 2));
+        const auto id = quint16(ReadLittleEndian(entry, at, 2));
+        const auto length = qsizetype(ReadLittleEndian(entry, at + 2, 2));
         if (id == Zip64ExtraId) {
             qsizetype field = at + 4;
-            if (Le(entry, 24, 4) == Saturated32)   // uncompressed size
+            if (ReadLittleEndian(entry, 24, 4) == Saturated32)   // uncompressed size
                 field += 8;
-            if (Le(entry, 20, 4) == Saturated32)   // compressed size
+            if (ReadLittleEndian(entry, 20, 4) == Saturated32)   // compressed size
                 field += 8;
             if (field + 8 <= at + 4 + length)
-                return Le(entry, field, 8);
+                return ReadLittleEndian(entry, field, 8);
         }
         at += 4 + length;
     }
@@ -103,29 +96,29 @@ void SetUtf8NameFlags(const QString &zipFileName)
     if (end < 0)
         file.Corrupt();
     const QByteArray endRecord = file.read(quint64(end), 22);
-    if (Le(endRecord, 0, 4) != EndOfCentralDirSig)
+    if (ReadLittleEndian(endRecord, 0, 4) != EndOfCentralDirSig)
         file.Corrupt();
-    quint64 entries = Le(endRecord, 10, 2);
-    quint64 directory = Le(endRecord, 16, 4);
+    quint64 entries = ReadLittleEndian(endRecord, 10, 2);
+    quint64 directory = ReadLittleEndian(endRecord, 16, 4);
     if (end >= 20) {
         const QByteArray locator = file.read(quint64(end - 20), 20);
-        if (Le(locator, 0, 4) == Zip64LocatorSig) {
-            const QByteArray record = file.read(Le(locator, 8, 8), 56);
-            if (Le(record, 0, 4) != Zip64EndSig)
+        if (ReadLittleEndian(locator, 0, 4) == Zip64LocatorSig) {
+            const QByteArray record = file.read(ReadLittleEndian(locator, 8, 8), 56);
+            if (ReadLittleEndian(record, 0, 4) != Zip64EndSig)
                 file.Corrupt();
-            entries = Le(record, 32, 8);
-            directory = Le(record, 48, 8);
+            entries = ReadLittleEndian(record, 32, 8);
+            directory = ReadLittleEndian(record, 48, 8);
         }
     }
 
     quint64 at = directory;
     for (quint64 i = 0; i < entries; ++i) {
         const QByteArray fixed = file.read(at, 46);
-        if (Le(fixed, 0, 4) != CentralHeaderSig)
+        if (ReadLittleEndian(fixed, 0, 4) != CentralHeaderSig)
             file.Corrupt();
-        const auto nameLength = qsizetype(Le(fixed, 28, 2));
-        const auto extraLength = qsizetype(Le(fixed, 30, 2));
-        const auto commentLength = qsizetype(Le(fixed, 32, 2));
+        const auto nameLength = qsizetype(ReadLittleEndian(fixed, 28, 2));
+        const auto extraLength = qsizetype(ReadLittleEndian(fixed, 30, 2));
+        const auto commentLength = qsizetype(ReadLittleEndian(fixed, 32, 2));
         const QByteArray entry = file.read(at, 46 + nameLength + extraLength);
         file.setFlag(at, CentralHeaderSig, 8);
         file.setFlag(LocalHeaderOffset(entry, nameLength, extraLength), LocalHeaderSig, 6);
