@@ -53,7 +53,7 @@ TEST(SingleInstance, ALaterStartReachesTheRunningOneAndNothingAnswersWhenNoneRun
 }
 
 // One name per user, windowing platform and display; the user's runtime
-// folder, else the temporary folder.
+// folder, else a folder of the user's own in the temporary folder.
 TEST(SingleInstance, TheSocketIsNamedAfterTheUserAndTheDisplay)
 {
     const struct
@@ -78,9 +78,12 @@ TEST(SingleInstance, TheSocketIsNamedAfterTheUserAndTheDisplay)
          "/run/user/1000/TfrmCorvanemain-1000-offscreen-:0"},
         {{"/run/user/1000", "/tmp", 1000, "offscreen", "", ""},
          "/run/user/1000/TfrmCorvanemain-1000-offscreen"},
-        // Without a runtime folder the shared temporary folder serves.
-        {{"", "/tmp", 1001, "xcb", ":0", ""}, "/tmp/TfrmCorvanemain-1001-xcb-:0"},
-        {{"run", "/var/tmp/", 0, "xcb", ":0", ""}, "/var/tmp/TfrmCorvanemain-0-xcb-:0"},
+        // Without a runtime folder, the user's own folder in the temporary folder.
+        {{"", "/tmp", 1001, "xcb", ":0", ""},
+         "/tmp/SQLite-Corvanedb-1001/TfrmCorvanemain-1001-xcb-:0"},
+        {{"run", "/var/tmp/", 0, "xcb", ":0", ""},
+         "/var/tmp/SQLite-Corvanedb-0/TfrmCorvanemain-0-xcb-:0"},
+        {{"", "/", 7, "xcb", ":0", ""}, "/SQLite-Corvanedb-7/TfrmCorvanemain-7-xcb-:0"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(InstanceServerName(c.site), c.name) << c.name;

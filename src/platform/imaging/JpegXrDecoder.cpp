@@ -3,8 +3,13 @@
 #include "platform/imaging/JpegXrCodec.h"
 #include "platform/imaging/JpegXrContainer.h"
 
+#include <QDeadlineTimer>
+
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,10 +43,24 @@ bool WriteAll(int fd, const void *data, qint64 size)
     return true;
 }
 
-bool ReadAll(int fd, void *data, qint64 size)
+// Waits until the pipe can be read or the deadline has passed.
+bool Readable(int fd, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int n = poll(&p, 1, int(std::min<qint64>(deadline.remainingTime(), 1 << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n > 0;
+    }
+}
+
+bool ReadAll(int fd, void *data, qint64 size, const QDeadlineTimer &deadline)
 {
     char *at = static_cast<char *>(data);
     while (size > 0) {
+        if (!Readable(fd, deadline))
+            return false;
         const ssize_t n = read(fd, at, size_t(size));
         if (n < 0 && errno == EINTR)
             continue;
@@ -53,14 +72,29 @@ bool ReadAll(int fd, void *data, qint64 size)
     return true;
 }
 
-[[noreturn]] void DecodeInChild(int out, const QByteArray &bytes, qint64 maxImageBytes)
+// The child keeps its end of the pipe until it exits: the end of the stream
+// is the sign that it is done. Anything more than was asked for is a failure.
+bool ReadEnd(int fd, const QDeadlineTimer &deadline)
+{
+    char extra;
+    for (;;) {
+        if (!Readable(fd, deadline))
+            return false;
+        const ssize_t n = read(fd, &extra, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n == 0;
+    }
+}
+
+[[noreturn]] void RunChild(int out, const JpegXrChildWork &work)
 {
     // The library reports unknown tags and failed assertions on stderr.
     const int devNull = open("/dev/null", O_WRONLY);
     if (devNull >= 0)
         dup2(devNull, STDERR_FILENO);
     JpegXrPixels pixels;
-    bool done = DecodeJpegXrPixels(bytes, maxImageBytes, pixels);
+    bool done = work(pixels);
     if (done) {
         const Header header{pixels.width, pixels.height, qint32(pixels.format), pixels.rowBytes};
         done = WriteAll(out, &header, sizeof header) &&
@@ -72,10 +106,10 @@ bool ReadAll(int fd, void *data, qint64 size)
 
 // The child is not trusted either: the header must describe a picture of a
 // format we asked for, within the limit, before anything is allocated for it.
-QImage ReadFromChild(int in, qint64 maxImageBytes)
+QImage ReadFromChild(int in, qint64 maxImageBytes, const QDeadlineTimer &deadline)
 {
     Header header{};
-    if (!ReadAll(in, &header, sizeof header))
+    if (!ReadAll(in, &header, sizeof header, deadline))
         return {};
     const auto format = QImage::Format(header.format);
     if (format != QImage::Format_RGB888 && format != QImage::Format_RGBA8888 &&
@@ -88,8 +122,10 @@ QImage ReadFromChild(int in, qint64 maxImageBytes)
     if (image.isNull() || header.rowBytes != qint64(header.width) * image.depth() / 8)
         return {};
     for (int y = 0; y < header.height; ++y)
-        if (!ReadAll(in, image.scanLine(y), header.rowBytes))
+        if (!ReadAll(in, image.scanLine(y), header.rowBytes, deadline))
             return {};
+    if (!ReadEnd(in, deadline))
+        return {};
     return image;
 }
 
@@ -109,25 +145,38 @@ bool IsJpegXr(const QByteArray &bytes)
     return bytes.startsWith(QByteArrayLiteral("II\xBC"));
 }
 
-QImage DecodeJpegXr(const QByteArray &bytes, qint64 maxImageBytes)
+QImage DecodeInChildProcess(const JpegXrChildWork &work, qint64 maxImageBytes, int timeLimitMs)
 {
-    if (!IsJpegXr(bytes) || !JpegXrDataComplete(bytes))
-        return {};
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         return {};
+    const QDeadlineTimer deadline(timeLimitMs);
     const pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
-        DecodeInChild(pipeFds[1], bytes, maxImageBytes);
+        RunChild(pipeFds[1], work);
     }
     close(pipeFds[1]);
     QImage image;
     if (child > 0)
-        image = ReadFromChild(pipeFds[0], maxImageBytes);
-    // Closed before the wait: a child still writing then stops at once.
+        image = ReadFromChild(pipeFds[0], maxImageBytes, deadline);
     close(pipeFds[0]);
-    if (child < 0 || !ExitedCleanly(child))
+    if (child < 0)
+        return {};
+    // A child that sent no whole picture, or has not finished in time, is
+    // ended here, so the wait below returns at once and leaves no zombie.
+    if (image.isNull())
+        kill(child, SIGKILL);
+    if (!ExitedCleanly(child))
         return {};
     return image;
+}
+
+QImage DecodeJpegXr(const QByteArray &bytes, qint64 maxImageBytes)
+{
+    if (!IsJpegXr(bytes) || !JpegXrDataComplete(bytes))
+        return {};
+    return DecodeInChildProcess(
+        [&](JpegXrPixels &pixels) { return DecodeJpegXrPixels(bytes, maxImageBytes, pixels); },
+        maxImageBytes, JpegXrTimeLimitMs);
 }
