@@ -1,6 +1,7 @@
 #include "platform/core/Exception.h"
 #include "platform/inifile/IniFile.h"
 #include "shell/Settings.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -121,6 +122,13 @@ TEST(WriteDefaultIniFile, AFailureIsReportedAndWritesNothing)
     EXPECT_FALSE(WriteDefaultIniFile(folder.file("dir.ini"), Title));
     EXPECT_FALSE(WriteDefaultIniFile(folder.file("missing/a.ini"), Title));
     EXPECT_FALSE(folder.exists("missing"));
+    // A full disk: no cut-off file that the next start would read as its own.
+    {
+        const FileSizeLimit fullDisk(512);
+        EXPECT_FALSE(WriteDefaultIniFile(folder.file("full.ini"), Title));
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{"dir.ini"});
 }
 
 // The first close edits the default file in place: comments, blank lines and

@@ -1,5 +1,6 @@
 #include "platform/registry/Registry.h"
 #include "shell/Settings.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -345,16 +346,20 @@ TEST_F(RegistrySettingsTest, AllColumnWidthsAndTheOtherValuesRoundTrip)
     EXPECT_EQ(next.MainFormMaximized, 0);
 }
 
-// The key exists and can be read, but the store cannot be replaced (the name
-// of its temporary file would be too long): the first write raises out of
-// the save, and the store stays as it was.
+// The key exists and can be read, but the store cannot be replaced (the disk
+// is full): the first write raises out of the save, and the store stays as it
+// was, other programs' keys included.
 TEST_F(RegistrySettingsTest, AFailingWriteRaisesOutOfTheSave)
 {
-    const QString longPath = folder.file(QString(250, u'r'));
-    qputenv("CORVANE_REGISTRY_PATH", longPath.toUtf8());
-    folder.write(QString(250, u'r'), Section);
+    const QByteArray store = Section + "\n[HKEY_CURRENT_USER\\Software\\Other]\n\"Big\"=\""
+                             + QByteArray(8192, 'o') + "\"\n";
+    qputenv("CORVANE_REGISTRY_PATH", folder.file("full.reg").toUtf8());
+    folder.write("full.reg", store);
     MainSettings s;
-    EXPECT_THROW(SaveRegistrySettings(s, false, 1, 2, 3, 4, 5, "Arial", true, 6),
-                 ERegistryException);
-    EXPECT_EQ(folder.read(QString(250, u'r')), Section);
+    {
+        const FileSizeLimit fullDisk(4096);
+        EXPECT_THROW(SaveRegistrySettings(s, false, 1, 2, 3, 4, 5, "Arial", true, 6),
+                     ERegistryException);
+    }
+    EXPECT_EQ(folder.read("full.reg"), store);
 }

@@ -3,7 +3,6 @@
 #include "platform/core/Exception.h"
 #include "platform/db/DataSet.h"
 
-#include <QFileDevice>
 #include <QIODevice>
 
 PacketCell ReadPacketCell(const TField &field)
@@ -51,11 +50,8 @@ void PacketSink::Flush()
 {
     if (m_buffer.isEmpty())
         return;
-    if (m_device.write(m_buffer) != m_buffer.size()) {
-        const auto *file = qobject_cast<QFileDevice *>(&m_device);
-        const QString name = file ? file->fileName() : QString();
-        throw EFileError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(name, m_device.errorString()));
-    }
+    // A file's device (CheckedSaveFile) words the whole message, file name included.
+    if (m_device.write(m_buffer) != m_buffer.size())
+        throw EFileError(m_device.errorString());
     m_buffer.resize(0); // keeps the capacity for the next piece
 }

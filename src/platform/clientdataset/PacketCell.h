@@ -22,7 +22,7 @@ struct PacketCell
 PacketCell ReadPacketCell(const TField &field);
 
 // Collects the packet's bytes and hands them to the device in large pieces;
-// a failed write throws EFileError.
+// a failed write throws EFileError with the device's error text.
 class PacketSink
 {
 public:

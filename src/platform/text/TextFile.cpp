@@ -1,10 +1,10 @@
 #include "platform/text/TextFile.h"
 
 #include "platform/core/Exception.h"
+#include "platform/text/CheckedSaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -42,19 +42,7 @@ QString ReadTextFile(const QString &path, TextEncoding *detected)
 
 void WriteFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly))
-        throw EFileError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(path, Reason(path, file)));
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        // Qt has no words for some failures of the final rename (a name too
-        // long for the temporary file, for one); the system has.
-        const int code = errno;
-        QString reason = file.errorString();
-        if (code != 0 && reason == QStringLiteral("Unknown error"))
-            reason = QString::fromLocal8Bit(std::strerror(code));
-        file.cancelWriting();
-        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason));
-    }
+    CheckedSaveFile file(path);
+    file.write(bytes); // a failure is kept and thrown by Commit
+    file.Commit();
 }

@@ -13,7 +13,6 @@ QByteArray ReadFileBytes(const QString &path);
 // The file decoded as DecodeText does it (line breaks as they are in the file).
 QString ReadTextFile(const QString &path, TextEncoding *detected = nullptr);
 
-// Replaces the file as a whole or not at all: the bytes go to a temporary file
-// beside it, which then takes the file's name. A failure never leaves a
-// truncated file behind.
+// Replaces the file as a whole or not at all (CheckedSaveFile): a failure,
+// a full disk included, throws and leaves the old file as it was.
 void WriteFileAtomically(const QString &path, const QByteArray &bytes);

@@ -57,20 +57,25 @@ TEST(TextFile, FailuresThrowWithTheFileAndTheReason)
     EXPECT_TRUE(QDir(folder.file("dir.sql")).isEmpty());
 }
 
-// The last step fails (the temporary file's name would be too long): the old
-// file stays whole.
-TEST(TextFile, AFailingReplaceKeepsTheOldFile)
+// The temporary file's name is cut to fit beside a long name (at a
+// character's start); a name the folder cannot hold fails at the last step
+// and leaves nothing.
+TEST(TextFile, LongNamesAreWrittenAndTooLongOnesLeaveNothing)
 {
     TestFolder folder;
-    const QString name = QString(250, u'n');
-    folder.write(name, "old contents");
+    const QString longest = u'a' + QString(127, QChar(0xE9)); // 255 bytes in UTF-8
+    folder.write(longest, "old contents");
+    WriteFileAtomically(folder.file(longest), "new");
+    EXPECT_EQ(folder.read(longest), QByteArray("new"));
+
+    const QString tooLong = QString(256, u'n');
     try {
-        WriteFileAtomically(folder.file(name), "new");
+        WriteFileAtomically(folder.file(tooLong), "new");
         ADD_FAILURE() << "no failure";
     } catch (const EFileError &e) {
-        EXPECT_TRUE(e.Message().startsWith("Cannot write file \"" + folder.file(name) + "\". "));
-        EXPECT_TRUE(e.Message().endsWith("File name too long")) << e.what();
+        EXPECT_EQ(e.Message(),
+                  "Cannot write file \"" + folder.file(tooLong) + "\". File name too long");
     }
-    EXPECT_EQ(folder.read(name), QByteArray("old contents"));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{longest});
 }

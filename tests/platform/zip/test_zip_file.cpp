@@ -2,15 +2,19 @@
 
 #include "platform/core/Exception.h"
 #include "platform/zip/ZipFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestFolder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -172,4 +176,42 @@ TEST(ZipFile, FailuresThrowWithLibzipsMessage)
             blocked.Close();
         },
         EFileError);
+}
+
+// A full disk while the archive is written: the failure is reported with the
+// system's reason, and an archive of that name keeps its bytes.
+TEST(ZipFile, AFullDiskFailsTheCloseAndKeepsTheOldArchive)
+{
+    const struct
+    {
+        const char *what;
+        qsizetype bytes; // not compressible
+        rlim_t cap;
+    } cases[] = {
+        {"within a write buffer", 12 * 1024, 8 * 1024},
+        {"past the cap in many writes", 512 * 1024, 64 * 1024},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder;
+        QByteArray data(c.bytes, Qt::Uninitialized);
+        for (qsizetype i = 0; i < data.size(); ++i)
+            data[i] = char(QRandomGenerator::global()->generate());
+        folder.write("data.bin", data);
+        folder.write("a.zip", "previous");
+        TZipFile zip;
+        zip.Open(folder.file("a.zip"), TZipMode::zmWrite);
+        zip.Add(folder.file("data.bin"));
+        try {
+            const FileSizeLimit fullDisk(c.cap);
+            zip.Close();
+            ADD_FAILURE() << "the archive was written past the cap";
+        } catch (const EFileError &e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+                << e.what();
+        }
+        EXPECT_EQ(folder.read("a.zip"), "previous");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"a.zip", "data.bin"}));
+    }
 }
