@@ -50,6 +50,14 @@ public:
             throw EFileError(m_file.errorString());
     }
 
+    // The flags are small writes kept in Qt's buffer until here: a failure
+    // to write them out must not pass for success.
+    void finish()
+    {
+        if (!m_file.flush())
+            throw EFileError(m_file.errorString());
+    }
+
     [[noreturn]] void Corrupt() const
     {
         throw EFileError(QStringLiteral("Not a zip archive: ") + m_file.fileName());
@@ -124,4 +132,5 @@ void SetUtf8NameFlags(const QString &zipFileName)
         file.setFlag(LocalHeaderOffset(entry, nameLength, extraLength), LocalHeaderSig, 6);
         at += quint64(46 + nameLength + extraLength + commentLength);
     }
+    file.finish();
 }
