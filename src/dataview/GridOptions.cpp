@@ -4,6 +4,7 @@
 #include "platform/db/DBGrid.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/LiteQuery.h"
+#include "workbench/Transactions.h"
 
 #include <QAction>
 
@@ -27,6 +28,8 @@ void TfrmCorvanemain::mnuDBGridAutoeditClick()
 // The grid draws its memo cells anew once their rows are read again.
 static void RereadForMemoDisplay(TfrmCorvanemain &w)
 {
+    // Re-reading posts a pending edit first.
+    TransactionButtonsScope buttons(w);
     if (w.LiteTable1->Active())
         w.LiteTable1->Refresh();
     if (w.DBGrid1->DataSource()->DataSet() == w.LiteQuery1

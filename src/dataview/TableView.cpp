@@ -9,6 +9,7 @@
 #include "platform/db/LiteQuery.h"
 #include "platform/ui/StatusBar.h"
 #include "shell/StatusBarLayout.h"
+#include "workbench/Transactions.h"
 
 #include <QAction>
 #include <QLabel>
@@ -76,6 +77,7 @@ void TfrmCorvanemain::LiteTable1BeforeInsert()
 
 void TfrmCorvanemain::btnTableDeleteClick()
 {
+    TransactionButtonsScope buttons(*this);
     // The question and the statement both name the table of the table view,
     // whatever the tables list has selected since it opened.
     const QString tableName = LiteTable1->TableName();

@@ -7,6 +7,7 @@
 #include "platform/ui/ScreenCursor.h"
 #include "platform/zip/ZipFile.h"
 #include "shell/BackupRules.h"
+#include "workbench/Transactions.h"
 
 #include <QAction>
 #include <QFile>
@@ -64,6 +65,7 @@ bool PackOrReport(const QString &folder, const BackupNames &names)
 
 void TfrmCorvanemain::mnuDatabaseBackupClick()
 {
+    TransactionButtonsScope buttons(*this);
     PostGridEdit();
     const QString folder = ProgramInfo.BackupFolder;
     if (!QFileInfo(folder).isDir()) {

@@ -10,6 +10,7 @@
 #include "shell/DatabaseCommandsRules.h"
 #include "shell/StartupRules.h"
 #include "shell/StatusBarLayout.h"
+#include "workbench/Transactions.h"
 
 #include <QAction>
 #include <QDir>
@@ -43,6 +44,7 @@ void ShowDatabaseInStatusBar(TfrmCorvanemain &w)
 
 void TfrmCorvanemain::mnuDatabaseSelectClick()
 {
+    TransactionButtonsScope buttons(*this);
     ClearPicture();
     // A dialog given no initial folder starts in the current directory, which
     // is what a database named without a folder needs.
@@ -74,6 +76,7 @@ void TfrmCorvanemain::mnuDatabaseSelectClick()
 
 void TfrmCorvanemain::mnuDatabaseCreateClick()
 {
+    TransactionButtonsScope buttons(*this);
     dlgCreateDatabase.initialDir = ExpandedFolder(MainSettings.DefaultFolder, QDir::currentPath());
     const QString chosen = Dialogs().SaveFileName(dlgCreateDatabase);
     if (TrimControl(chosen).isEmpty())
@@ -99,6 +102,7 @@ void TfrmCorvanemain::mnuDatabaseCreateClick()
 
 void TfrmCorvanemain::mnuDatabaseCloseClick()
 {
+    TransactionButtonsScope buttons(*this);
     PostGridEdit();
     ClearPicture();
     // No question, also not inside a transaction: the engine drops it on close.
@@ -112,6 +116,7 @@ void TfrmCorvanemain::mnuDatabaseCloseClick()
 
 void TfrmCorvanemain::mnuDatabaseCompactClick()
 {
+    TransactionButtonsScope buttons(*this);
     if (GridDataSet() == LiteQuery1)
         PostGridEdit();
     if (LiteQuery1->Active())

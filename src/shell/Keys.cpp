@@ -6,6 +6,7 @@
 #include "platform/ui/StatusBar.h"
 #include "shell/StatusBarLayout.h"
 #include "workbench/StatementClassification.h"
+#include "workbench/Transactions.h"
 
 #include <QGuiApplication>
 
@@ -49,6 +50,7 @@ void TfrmCorvanemain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
         key = 0;
     }
     if (key == Qt::Key_F5) {
+        TransactionButtonsScope buttons(*this);
         // Upper-cased first, so this test ignores letter case.
         if (!IsModifyingStatement(AsciiUpperCase(LiteQuery1->SQLText())))
             LiteQuery1->Refresh();

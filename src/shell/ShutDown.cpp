@@ -6,6 +6,7 @@
 #include "platform/db/LiteConnection.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Splitter.h"
+#include "workbench/Transactions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,8 @@
 
 void TfrmCorvanemain::FormCloseQuery(bool &canClose)
 {
+    // A refused COMMIT keeps the window open.
+    TransactionButtonsScope buttons(*this);
     PostGridEdit();
     if (!LiteConnection1->InTransaction())
         return;

@@ -5,11 +5,13 @@
 #include "platform/core/Exception.h"
 #include "platform/db/LiteConnection.h"
 #include "platform/db/LiteQuery.h"
+#include "workbench/Transactions.h"
 
 #include <QAction>
 
 void TfrmCorvanemain::mnuUnicodeClick()
 {
+    TransactionButtonsScope buttons(*this);
     PostGridEdit();
     mnuUnicode->setChecked(!mnuUnicode->isChecked());
     MainSettings.Unicode = mnuUnicode->isChecked();

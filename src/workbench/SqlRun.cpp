@@ -77,12 +77,14 @@ struct OpenOutcome
 {
     qint64 elapsedMs = 0;
     std::optional<QString> failure; // the message of a failed open
+    bool inTransactionBefore = false;
 };
 
 // A monotonic clock in whole milliseconds: a clock change cannot give a wrong time.
 OpenOutcome OpenTimed(TfrmCorvanemain &w)
 {
     OpenOutcome outcome;
+    outcome.inTransactionBefore = w.LiteConnection1->InTransaction();
     try {
         QElapsedTimer clock;
         clock.start();
@@ -115,10 +117,16 @@ void ShowRunResult(TfrmCorvanemain &w, const QString &statement, qint64 elapsedM
         w.ShowFieldType(w.DBGrid1);
 }
 
-void ReportFailedRun(TfrmCorvanemain &w, const QString &statement, const QString &message)
+void ReportFailedRun(TfrmCorvanemain &w, const QString &statement, const QString &message,
+                     bool inTransactionBefore)
 {
     const bool withoutRows = message.contains(QLatin1String("SQL statement doesn't return rows"));
-    if (!w.LiteConnection1->InTransaction()) {
+    // A statement that fails may have made the engine roll the whole
+    // transaction back by itself: the changes since BEGIN are gone all the
+    // same, and the automatic rollback's box is what tells the user so.
+    const bool inTransaction =
+        w.LiteConnection1->InTransaction() || (!withoutRows && inTransactionBefore);
+    if (!inTransaction) {
         if (HoldsSchemaChangeKeyword(statement))
             w.btnTblListUpdateClick();
         if (withoutRows)
@@ -139,7 +147,9 @@ void ReportFailedRun(TfrmCorvanemain &w, const QString &statement, const QString
     Dialogs().MessageDlg("SQL script error:" + LineBreak + message + LineBreak + LineBreak +
                              "Executing automatic RollBack",
                          TMsgDlgType::mtError, mbOK);
-    w.LiteConnection1->Rollback();
+    // Nothing is left to roll back when the engine has done it already.
+    if (w.LiteConnection1->InTransaction())
+        w.LiteConnection1->Rollback();
     w.btnTblListUpdateClick();
 }
 
@@ -160,6 +170,7 @@ void TfrmCorvanemain::HideNavigatorRefresh()
 
 void TfrmCorvanemain::btnExecSQLClick()
 {
+    TransactionButtonsScope buttons(*this);
     PostGridEdit();
     ClearPicture();
     if (!LiteConnection1->Connected()) {
@@ -182,7 +193,7 @@ void TfrmCorvanemain::btnExecSQLClick()
     const OpenOutcome outcome = OpenTimed(*this);
     if (outcome.failure) {
         SetScreenCursor(TCursor::crDefault);
-        ReportFailedRun(*this, statement, *outcome.failure);
+        ReportFailedRun(*this, statement, *outcome.failure, outcome.inTransactionBefore);
         return;
     }
     ShowRunResult(*this, statement, outcome.elapsedMs);
@@ -203,4 +214,13 @@ void TfrmCorvanemain::BindSqlRunHandlers()
     LiteQuery1->BeforeInsert = [this](TDataSet *) { LiteQuery1BeforeInsert(); };
     LiteQuery1->AfterPost = [this](TDataSet *) { LiteQuery1AfterPost(); };
     LiteQuery1->BeforeRefresh = [this](TDataSet *) { LiteQuery1BeforeRefresh(); };
+    // Writing a row may end the user's transaction (a trigger's
+    // RAISE(ROLLBACK), a full disk), whoever writes it.
+    const TDataSet::Event rowWrite = [this](TDataSet *) {
+        ShowEngineTransactionStateAfterRowWrite(*this);
+    };
+    for (TDataSet *dataSet : std::initializer_list<TDataSet *>{LiteQuery1, LiteTable1}) {
+        dataSet->BeforePost = rowWrite;
+        dataSet->BeforeDelete = rowWrite;
+    }
 }

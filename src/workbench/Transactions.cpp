@@ -14,6 +14,41 @@ void SetTransactionButtons(TfrmCorvanemain &w, bool enabled)
     w.btnRollBack->setEnabled(enabled);
 }
 
+void ShowEngineTransactionState(TfrmCorvanemain &w)
+{
+    SetTransactionButtons(w, w.LiteConnection1->InTransaction());
+}
+
+int TransactionButtonsScope::s_running = 0;
+
+TransactionButtonsScope::TransactionButtonsScope(TfrmCorvanemain &w) : m_window(w)
+{
+    ++s_running;
+}
+
+TransactionButtonsScope::~TransactionButtonsScope()
+{
+    --s_running;
+    ShowEngineTransactionState(m_window);
+}
+
+void ShowEngineTransactionStateAfterRowWrite(TfrmCorvanemain &w)
+{
+    // The write has not run yet, and a failed one throws past every handler
+    // of ours: the buttons follow once the window's events run again. Inside a
+    // command its scope does that at its end, and until then the command may
+    // show them its own way (off before the automatic rollback, box up).
+    if (TransactionButtonsScope::CommandRunning())
+        return;
+    QMetaObject::invokeMethod(
+        &w,
+        [&w] {
+            if (!TransactionButtonsScope::CommandRunning())
+                ShowEngineTransactionState(w);
+        },
+        Qt::QueuedConnection);
+}
+
 ButtonHintSwitch::ButtonHintSwitch(QAbstractButton *button, std::function<void()> onEnter)
     : QObject(button), m_onEnter(std::move(onEnter))
 {
@@ -31,7 +66,7 @@ bool ButtonHintSwitch::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmCorvanemain::btnCommitClick()
 {
-    // After the user's own COMMIT; the buttons may still be on: then nothing happens.
+    TransactionButtonsScope buttons(*this);
     if (!LiteConnection1->InTransaction())
         return;
     LiteConnection1->Commit();
@@ -41,6 +76,7 @@ void TfrmCorvanemain::btnCommitClick()
 
 void TfrmCorvanemain::btnRollBackClick()
 {
+    TransactionButtonsScope buttons(*this);
     if (!LiteConnection1->InTransaction())
         return;
     LiteConnection1->Rollback();

@@ -160,9 +160,9 @@ TEST_F(SqlRun, AFailureOutsideATransactionShowsTheEngineMessageAndLeavesTheGridE
     // The closed result's own event.
     EXPECT_FALSE(w.mnuSQLdisconnect->isEnabled());
     EXPECT_EQ(w.lblRecord->text(), "");
-    // Outside a transaction the buttons keep what they showed.
-    EXPECT_TRUE(w.btnCommit->isEnabled());
-    EXPECT_TRUE(w.btnRollBack->isEnabled());
+    // Whatever the buttons showed before, they show the engine's state after.
+    EXPECT_FALSE(w.btnCommit->isEnabled());
+    EXPECT_FALSE(w.btnRollBack->isEnabled());
 }
 
 TEST_F(SqlRun, WithoutConnectionOnlyTheWarningShows)

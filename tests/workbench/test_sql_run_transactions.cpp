@@ -21,39 +21,6 @@ namespace {
 const QString NoRows = QStringLiteral("SQL statement without rows display.");
 const QString RefreshRefusal = QStringLiteral("Unterminated Transaction.\r\nRefresh aborted.");
 
-// Passes every box on to the recording double and notes the window's state at
-// the moment the box is shown.
-class SnapshotDialogs : public DialogService
-{
-public:
-    SnapshotDialogs(RecordingDialogs &inner, std::function<void()> snapshot)
-        : m_inner(inner), m_snapshot(std::move(snapshot))
-    {
-        SetDialogs(this);
-    }
-    ~SnapshotDialogs() override { SetDialogs(&m_inner); }
-
-    int MessageDlg(const QString &msg, TMsgDlgType type, TMsgDlgButtons buttons,
-                   TMsgDlgBtn defaultButton, int autoCloseMs) override
-    {
-        m_snapshot();
-        return m_inner.MessageDlg(msg, type, buttons, defaultButton, autoCloseMs);
-    }
-    void ShowMessage(const QString &msg) override { m_inner.ShowMessage(msg); }
-    void ShowException(const QString &msg) override { m_inner.ShowException(msg); }
-    bool InputQuery(const QString &c, const QString &p, QString &v) override
-    {
-        return m_inner.InputQuery(c, p, v);
-    }
-    QString OpenFileName(const FileDialogOptions &o) override { return m_inner.OpenFileName(o); }
-    QString SaveFileName(const FileDialogOptions &o) override { return m_inner.SaveFileName(o); }
-    void Beep() override { m_inner.Beep(); }
-
-private:
-    RecordingDialogs &m_inner;
-    std::function<void()> m_snapshot;
-};
-
 void PressF5(TfrmCorvanemain &w)
 {
     Guarded([&w] {
@@ -144,24 +111,17 @@ INSTANTIATE_TEST_SUITE_P(SqlRun, SqlRunButtons,
                          ::testing::Values(ButtonCase{"btnCommit", 3},
                                            ButtonCase{"btnRollBack", 2}));
 
-TEST_F(SqlRunTransactions, AfterATypedCommitTheButtonsStayOnAndDoNothing)
+TEST_F(SqlRunTransactions, ATypedCommitEndsTheTransactionAndSwitchesTheButtonsOff)
 {
     runSql("BEGIN TRANSACTION;");
     runSql("INSERT INTO t(a) VALUES ('three')");
-    runSql("COMMIT;");
-    EXPECT_FALSE(inTransaction());
-    EXPECT_TRUE(win().btnCommit->isEnabled());
     dialogs.clear();
-    click("btnRollBack");
-    click("btnCommit");
-    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
-    EXPECT_TRUE(win().btnCommit->isEnabled());
-    EXPECT_TRUE(win().btnRollBack->isEnabled());
-    EXPECT_EQ(scalar("SELECT count(*) FROM t"), 3);
-    // A run with rows sets them from the connection again.
-    runSql("SELECT a FROM t");
+    runSql("COMMIT;");
+    EXPECT_EQ(dialogs.texts(), QStringList{NoRows});
+    EXPECT_FALSE(inTransaction());
     EXPECT_FALSE(win().btnCommit->isEnabled());
     EXPECT_FALSE(win().btnRollBack->isEnabled());
+    EXPECT_EQ(scalar("SELECT count(*) FROM t"), 3);
 }
 
 TEST_F(SqlRunTransactions, ARefusedCommitKeepsTheTransactionAndTheButtons)
