@@ -1,7 +1,8 @@
 // Reading a million rows: the engine's bare step loop against opening the same
 // SELECT through TLiteQuery (FetchAll), what the open result holds in memory,
 // and what watching for long runs (the engine's progress handler, the status
-// text and the painting after a quarter second) adds to the open.
+// text and the painting after a quarter second) adds to the open, and the
+// refresh of the open result.
 // Run by hand: ./build/bench/fetch_bench [rows]
 #include "platform/db/DBGrid.h"
 #include "platform/db/DataSource.h"
@@ -95,6 +96,16 @@ int main(int argc, char **argv)
             held = ResidentBytes() - before;
     }
 
+    // A refresh reads the rows aside and swaps them in whole: about the time
+    // of an open, and for a moment the memory of two results.
+    double refresh = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        query.Refresh();
+        refresh = std::min(refresh, clock.nsecsElapsed() / 1e9);
+    }
+
     // The open without any progress handler against the open as the program
     // does it, watched, taken in turns: the best of each, and the median of
     // the ratios pair by pair (a drift of the machine's speed meets both).
@@ -149,6 +160,7 @@ int main(int argc, char **argv)
     std::printf("(a) bare sqlite3_step %.3f s\n", bare);
     std::printf("(b) TLiteQuery open   %.3f s\n", layer);
     std::printf("ratio (b)/(a)         %.2f (target <= 1.5)\n", layer / bare);
+    std::printf("(e) TLiteQuery refresh %.3f s\n", refresh);
     std::printf("memory held           %.1f MB (%.1f bytes/row, %.2f x data; target <= 2)\n",
                 held / 1e6, double(held) / rows, double(held) / dataBytes);
     std::printf("(c) open, no progress handler %.3f s\n", unwatched);

@@ -187,6 +187,50 @@ TEST_F(TableView, AFailedRefreshBeforeAnInsertIsReportedAndTheInsertGoesOn)
     EXPECT_EQ(w.LiteTable1->State(), TDataSetState::dsInsert);
 }
 
+TEST_F(TableView, AFailedRefreshLeavesTheRowsReadBefore)
+{
+    // The navigator's refresh reaches the standard error box; the refresh
+    // before an insert reports "Could not refresh." and inserts among the
+    // rows read before.
+    TfrmCorvanemain &w = StartWithTables();
+    for (const char *button : {"nbRefresh", "nbInsert"}) {
+        SecondConnection(database())
+            .exec("CREATE TABLE IF NOT EXISTS \"Order Details\"(id INTEGER PRIMARY KEY,"
+                  " item TEXT, qty INTEGER);"
+                  "INSERT OR IGNORE INTO \"Order Details\" VALUES (1, 'bolt', 10),"
+                  " (2, 'nut', 20), (3, 'washer', 30);");
+        OpenListedTable(w, "Order Details");
+        w.LiteTable1->SetRecNo(2);
+        ASSERT_EQ(w.lblRecord->text(), "2/3");
+        ASSERT_TRUE(SecondConnection(database()).exec("DROP TABLE \"Order Details\""));
+        dialogs.clear();
+        click(button);
+
+        const bool insert = QString(button) == "nbInsert";
+        ASSERT_EQ(dialogs.shown.size(), 1) << button;
+        EXPECT_EQ(dialogs.last().kind, insert ? RecordingDialogs::Kind::MessageDlg
+                                              : RecordingDialogs::Kind::ShowException)
+            << button;
+        EXPECT_EQ(dialogs.last().text, QString(insert ? "Could not refresh.\r\n" : "")
+                                           + "no such table: Order Details")
+            << button;
+        // Memo cells show "(MEMO)": their values are what the editor gets.
+        QAbstractItemModel *model = w.DBGrid1->model();
+        const int rows = insert ? 4 : 3;
+        EXPECT_EQ(w.LiteTable1->RecordCount(), rows) << button;
+        EXPECT_EQ(model->rowCount(), rows) << button;
+        EXPECT_EQ(w.LiteTable1->RecNo(), 2) << button;
+        EXPECT_EQ(w.lblRecord->text(), QString("2/%1").arg(rows)) << button;
+        EXPECT_EQ(model->data(model->index(0, 1), Qt::EditRole).toString(), "bolt") << button;
+        EXPECT_EQ(model->data(model->index(rows - 1, 1), Qt::EditRole).toString(), "washer") << button;
+        EXPECT_EQ(model->data(model->index(1, 1), Qt::EditRole).toString(), insert ? "" : "nut") << button;
+        EXPECT_EQ(w.LiteTable1->State(),
+                  insert ? TDataSetState::dsInsert : TDataSetState::dsBrowse)
+            << button;
+        w.LiteTable1->Cancel();
+    }
+}
+
 TEST_F(TableView, CloseTableEmptiesTheGridAndResetsTheStatusAndTheItems)
 {
     TfrmCorvanemain &w = StartWithTables();

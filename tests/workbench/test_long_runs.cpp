@@ -10,10 +10,13 @@
 #include "platform/ui/StatusBar.h"
 #include "shell/StatusBarLayout.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -28,13 +31,13 @@ void PressKey(TfrmCorvanemain &w, Qt::Key key, Qt::KeyboardModifiers modifiers =
     QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, key, modifiers);
 }
 
-// Rows that come slowly (each one counts to 20,000), 2,000 of them: a run of
-// seconds, that ends by itself should Esc never reach it.
-QString SlowRows(const QString &count)
+// Rows that come slowly (each one counts to `cost`, n is cost + 1), 2,000 of
+// them: a run of seconds, that ends by itself should Esc never reach it.
+QString SlowRows(const QString &count, const QString &cost = "20000")
 {
     return "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " + count +
            ")\r\nSELECT x, (WITH RECURSIVE d(y) AS (SELECT x UNION ALL SELECT y + 1 FROM d"
-           " WHERE y < x + 20000) SELECT count(*) FROM d) AS n FROM c";
+           " WHERE y < x + " + cost + ") SELECT count(*) FROM d) AS n FROM c";
 }
 
 // Acts from inside the run, through a timer that only the run's own event
@@ -101,6 +104,8 @@ protected:
     void tryOtherInputs()
     {
         TfrmCorvanemain &w = win();
+        if (m_lookInside)
+            m_lookInside();
         QTest::mouseClick(w.chkMemoConv, Qt::LeftButton);
         PressKey(w, Qt::Key_W, Qt::ControlModifier);
         PressKey(w, Qt::Key_F5);
@@ -151,6 +156,7 @@ protected:
         EXPECT_LT(m_rowsShown.last(), 2000);
     }
 
+    std::function<void()> m_lookInside; // runs inside the run before the inputs
     bool m_wordWrap = false;
     bool m_closed = false;
     bool m_escPressed = false;
@@ -210,25 +216,115 @@ TEST_F(LongRuns, EscInterruptsOpeningATableView)
     expectInputsIgnored();
 }
 
-TEST_F(LongRuns, EscInterruptsARefreshWhichReachesTheStandardErrorBox)
+// What the grid shows of a result: its rows, its position, the record label
+// and the picture that a paint makes.
+struct GridView
+{
+    int rows = 0;
+    int recNo = 0;
+    int currentRow = -1;
+    int scrolledTo = 0;
+    QString record;
+    QString firstN, currentN;
+    QImage picture;
+};
+
+class LongRefreshes : public LongRuns
+{
+protected:
+    // 1,000 rows read at once, on the 500th; once the cost goes up, reading
+    // them again takes seconds and gives each row another n.
+    void showQuickRowsThatTurnSlow()
+    {
+        TfrmCorvanemain &w = win();
+        exec("CREATE TABLE cost(n); INSERT INTO cost VALUES (0);");
+        runSql(SlowRows("1000", "(SELECT n FROM cost)"));
+        ASSERT_EQ(w.LiteQuery1->RecordCount(), 1000);
+        w.LiteQuery1->SetRecNo(500);
+        QApplication::processEvents();
+        m_before = view();
+        ASSERT_EQ(m_before.record, "500/1000");
+        ASSERT_EQ(m_before.currentN, "1");
+        exec("UPDATE cost SET n = 20000");
+        m_lookInside = [this] { m_inside = view(); };
+    }
+
+    GridView view()
+    {
+        TfrmCorvanemain &w = win();
+        QAbstractItemModel *model = w.DBGrid1->model();
+        GridView v;
+        v.rows = model->rowCount();
+        v.recNo = w.LiteQuery1->RecNo();
+        v.currentRow = w.DBGrid1->currentIndex().row();
+        v.scrolledTo = w.DBGrid1->verticalScrollBar()->value();
+        v.record = w.lblRecord->text();
+        v.firstN = model->data(model->index(0, 1)).toString();
+        v.currentN = model->data(model->index(499, 1)).toString();
+        v.picture = w.DBGrid1->grab().toImage();
+        return v;
+    }
+
+    void expectViewAsBefore(const GridView &v, const char *when)
+    {
+        EXPECT_EQ(v.rows, m_before.rows) << when;
+        EXPECT_EQ(v.recNo, m_before.recNo) << when;
+        EXPECT_EQ(v.currentRow, m_before.currentRow) << when;
+        EXPECT_EQ(v.scrolledTo, m_before.scrolledTo) << when;
+        EXPECT_EQ(v.record, m_before.record) << when;
+        EXPECT_EQ(v.firstN, m_before.firstN) << when;
+        EXPECT_EQ(v.currentN, m_before.currentN) << when;
+        EXPECT_TRUE(v.picture == m_before.picture) << when << ": the grid paints otherwise";
+    }
+
+    // An interrupted refresh reaches the standard error box and leaves the
+    // grid as it was, also while the rows were being read again.
+    void expectInterruptedRefreshChangedNothing()
+    {
+        expectRunShowedItsProgress();
+        ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join("|").toStdString();
+        EXPECT_EQ(dialogs.last().kind, RecordingDialogs::Kind::ShowException);
+        EXPECT_EQ(dialogs.last().text, "interrupted");
+        expectViewAsBefore(m_inside, "during the read");
+        expectViewAsBefore(view(), "after the interrupt");
+        EXPECT_EQ(win().LiteQuery1->RecordCount(), 1000);
+        EXPECT_EQ(panel(spDatabase), m_databaseText);
+        EXPECT_EQ(panel(spQueryTime), m_timeText);
+        expectInputsIgnored();
+    }
+
+    GridView m_before, m_inside;
+};
+
+TEST_F(LongRefreshes, EscInterruptsF5AndTheGridKeepsItsRows)
+{
+    showQuickRowsThatTurnSlow();
+    runWatched([this] { PressKey(win(), Qt::Key_F5); });
+    expectInterruptedRefreshChangedNothing();
+}
+
+TEST_F(LongRefreshes, EscInterruptsTheNavigatorsRefreshAndTheGridKeepsItsRows)
+{
+    showQuickRowsThatTurnSlow();
+    ASSERT_TRUE(refreshShown());
+    runWatched([this] { clickNavigator("nbRefresh"); });
+    expectInterruptedRefreshChangedNothing();
+}
+
+TEST_F(LongRefreshes, ARefreshReadToItsEndShowsTheNewRowsOnlyOnceTheyAreAllRead)
 {
     TfrmCorvanemain &w = win();
-    exec("CREATE TABLE size(n); INSERT INTO size VALUES (3);");
-    runSql(SlowRows("(SELECT n FROM size)"));
-    ASSERT_EQ(w.LiteQuery1->RecordCount(), 3);
-    exec("UPDATE size SET n = 2000");
-    runWatched([&w] { PressKey(w, Qt::Key_F5); });
+    showQuickRowsThatTurnSlow();
+    exec("UPDATE cost SET n = 2000");
+    runWatched([this] { PressKey(win(), Qt::Key_F5); }, false);
 
-    expectRunShowedItsProgress();
-    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join("|").toStdString();
-    EXPECT_EQ(dialogs.last().kind, RecordingDialogs::Kind::ShowException);
-    EXPECT_EQ(dialogs.last().text, "interrupted");
-    // The grid and the query agree on what is left after the failed re-read.
-    EXPECT_EQ(w.DBGrid1->model()->rowCount(), w.LiteQuery1->RecordCount());
-    EXPECT_LE(w.LiteQuery1->RecNo(), w.LiteQuery1->RecordCount());
-    EXPECT_EQ(panel(spDatabase), m_databaseText);
-    EXPECT_EQ(panel(spQueryTime), m_timeText);
-    expectInputsIgnored();
+    ASSERT_GE(m_rowsShown.size(), 2);
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
+    expectViewAsBefore(m_inside, "during the read");
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 1000);
+    EXPECT_EQ(w.LiteQuery1->RecNo(), 500);
+    EXPECT_EQ(w.lblRecord->text(), "500/1000");
+    EXPECT_EQ(w.DBGrid1->model()->data(w.DBGrid1->model()->index(499, 1)).toString(), "2001");
 }
 
 TEST_F(LongRuns, ALongRunLeftToItsEndShowsItsRowsAndTimeAsAnyRun)

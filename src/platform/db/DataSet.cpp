@@ -22,6 +22,11 @@ const RowStore &TDataSet::Rows() const
     return *m_rows;
 }
 
+void TDataSet::SwapRows(RowStore &rows)
+{
+    m_rows->Swap(rows);
+}
+
 void TDataSet::Fire(const Event &event)
 {
     if (event)
@@ -383,15 +388,9 @@ void TDataSet::Refresh()
     CheckActive();
     CheckBrowseMode();
     const int recNo = RecNo();
-    try {
-        InternalRefresh();
-    } catch (...) {
-        // Rows read before the failure (an interrupt, say) replaced the old
-        // ones: the cursor and the views must agree with what is held now.
-        RowsReplaced();
-        emit cursorMoved();
-        throw;
-    }
+    // A failure leaves the rows untouched, so there is nothing to tell the
+    // views: they go on showing the rows and the position they showed.
+    InternalRefresh();
     RowsReplaced();
     if (recNo > 0 && m_rows->Count() > 0)
         m_cursor = std::min(recNo, m_rows->Count()) - 1;

@@ -125,7 +125,9 @@ public:
     void Cancel();
     void Delete();
     // BeforeRefresh runs first (it may Abort), then the open check, then a
-    // pending edit is posted (or dropped when unchanged), then the rows are read again.
+    // pending edit is posted (or dropped when unchanged), then the rows are read
+    // again. A read that fails or is interrupted changes nothing: the rows, the
+    // fields and the cursor stay as they were.
     void Refresh();
 
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
@@ -162,7 +164,9 @@ signals:
 protected:
     // What a concrete dataset provides.
     virtual void InternalOpen() = 0;     // define fields (AddField) and fill rows
-    virtual void InternalRefresh() = 0;  // read the rows again
+    // Reads the rows again into a store of its own and puts them in place
+    // (SwapRows) only once the read is whole; a failure throws before that.
+    virtual void InternalRefresh() = 0;
     virtual void InternalClose() {}
     // Write the edit buffer of row `row` (inserting when `inserted`) to the
     // database; may update the buffer (e.g. re-read row, new rowid).
@@ -173,6 +177,8 @@ protected:
     TField *AddField(const QString &name, TFieldType type, int size = 0);
     RowStore &Rows();
     const RowStore &Rows() const;
+    // Puts `rows` in place of the rows held, which go into `rows`: no copy.
+    void SwapRows(RowStore &rows);
 
     // For InternalPost: the row being written (one value per store column, the
     // fields first; a store may hold hidden columns after them, e.g. a key)

@@ -68,37 +68,42 @@ void TLiteDataSet::InternalClose()
 bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden, TStatementScope scope)
 {
     CheckConnected();
-    TLiteConnection::RunScope run(*m_connection, Rows());
-    const SqliteApi &api = m_connection->Api();
-    sqlite3 *db = m_connection->Handle();
-    const QByteArray utf8 = sql.toUtf8();
-    const char *tail = utf8.constData();
-    const char *end = tail + utf8.size();
+    FetchResult result;
     bool haveResult = false;
-    while (sqlite3_stmt *stmt = PrepareNext(api, db, tail, end)) {
-        StatementGuard guard{api, stmt};
-        if (scope == TStatementScope::OneStatement)
-            RefuseFurtherStatements(api, db, tail, end);
-        if (api.column_count(stmt) == 0) {
-            int step;
-            do {
-                step = api.step(stmt);
-            } while (step == SQLITE_ROW);
-            if (step != SQLITE_DONE)
-                ThrowEngineError(api, db, step);
-            continue;
+    {
+        TLiteConnection::RunScope run(*m_connection, result.rows);
+        const SqliteApi &api = m_connection->Api();
+        sqlite3 *db = m_connection->Handle();
+        const QByteArray utf8 = sql.toUtf8();
+        const char *tail = utf8.constData();
+        const char *end = tail + utf8.size();
+        while (sqlite3_stmt *stmt = PrepareNext(api, db, tail, end)) {
+            StatementGuard guard{api, stmt};
+            if (scope == TStatementScope::OneStatement)
+                RefuseFurtherStatements(api, db, tail, end);
+            if (api.column_count(stmt) == 0) {
+                int step;
+                do {
+                    step = api.step(stmt);
+                } while (step == SQLITE_ROW);
+                if (step != SQLITE_DONE)
+                    ThrowEngineError(api, db, step);
+                continue;
+            }
+            // A later statement with columns replaces this result.
+            Fetch(stmt, true, hidden, result);
+            result.producingSql = Utf8(api.sql(stmt));
+            result.producingReadOnly = api.stmt_readonly(stmt) != 0;
+            ResolveIdentity(stmt, result);
+            haveResult = true;
         }
-        // A later statement with columns replaces this result.
-        Fetch(stmt, true, hidden);
-        m_producingSql = Utf8(api.sql(stmt));
-        m_producingReadOnly = api.stmt_readonly(stmt) != 0;
-        ResolveIdentity(stmt);
-        haveResult = true;
     }
+    if (haveResult)
+        PutInPlace(result);
     return haveResult;
 }
 
-void TLiteDataSet::ResolveIdentity(sqlite3_stmt *stmt)
+void TLiteDataSet::ResolveIdentity(sqlite3_stmt *stmt, FetchResult &result) const
 {
     const SqliteApi &api = m_connection->Api();
     std::vector<ResultColumn> columns;
@@ -107,20 +112,19 @@ void TLiteDataSet::ResolveIdentity(sqlite3_stmt *stmt)
                            Utf8(api.column_database_name(stmt, i)),
                            Utf8(api.column_table_name(stmt, i)),
                            Utf8(api.column_origin_name(stmt, i))});
-    m_identity.Resolve(api, m_connection->Handle(), columns, m_producingReadOnly,
-                       IsSingleTableSelect(m_producingSql));
+    result.identity.Resolve(api, m_connection->Handle(), columns, result.producingReadOnly,
+                            IsSingleTableSelect(result.producingSql));
     // A value cut by a rule must never be written back as if it were whole.
-    if (std::find(m_cutColumns.begin(), m_cutColumns.end(), true) != m_cutColumns.end())
-        m_identity.Reset();
-    for (int i = 0; i < FieldCount(); ++i)
-        Field(i)->SetReadOnly(!m_identity.Writable(i));
+    const std::vector<bool> &cut = result.fieldsDefined ? result.cutColumns : m_cutColumns;
+    if (std::find(cut.begin(), cut.end(), true) != cut.end())
+        result.identity.Reset();
 }
 
-void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden)
+void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden,
+                                FetchResult &result) const
 {
     const SqliteApi &api = m_connection->Api();
     sqlite3 *db = m_connection->Handle();
-    ClearFields();
     const int visible = api.column_count(stmt) - hidden;
     TypeMappingOptions options;
     options.useUnicode = m_connection->Options.UseUnicode;
@@ -128,7 +132,9 @@ void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden)
     options.enableAutoInc = Options.EnableAutoInc;
     QHash<QString, int> primaryKeyCount; // per table: the rowid alias needs a single key
     QSet<QString> used;
-    m_cutColumns.clear();
+    result.fieldsDefined = true;
+    result.fields.clear();
+    result.cutColumns.clear();
     for (int i = 0; i < visible; ++i) {
         ColumnTypeInput input;
         input.name = Utf8(api.column_name(stmt, i));
@@ -166,34 +172,36 @@ void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden)
         for (int n = 1; used.contains(name.toLower()); ++n)
             name = input.name + QLatin1Char('_') + QString::number(n);
         used.insert(name.toLower());
-        AddField(name, choice.type, choice.size);
-        m_cutColumns.push_back(choice.cutByRule);
+        result.fields.push_back({name, choice.type, choice.size});
+        result.cutColumns.push_back(choice.cutByRule);
     }
 }
 
-void TLiteDataSet::Fetch(sqlite3_stmt *stmt, bool define, int hidden)
+void TLiteDataSet::Fetch(sqlite3_stmt *stmt, bool define, int hidden, FetchResult &result) const
 {
     const SqliteApi &api = m_connection->Api();
     sqlite3 *db = m_connection->Handle();
-    const int columns = api.column_count(stmt);
-    RowStore &rows = Rows();
-    rows.Reset(columns);
-    m_hidden = hidden;
+    RowStore &rows = result.rows;
+    rows.Reset(0);
+    result.hidden = hidden;
+    result.fieldsDefined = false;
     int rc = api.step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         ThrowEngineError(api, db, rc);
+    // Counted after the first step: a statement that the engine prepared
+    // again for a changed schema (another connection altered the table) may
+    // have other columns than it had before.
+    const int columns = api.column_count(stmt);
+    rows.Reset(columns);
     // Fields stay across a refresh unless the columns themselves changed.
-    bool same =
-        !define && FieldCount() == columns - hidden && int(m_columnSignature.size()) == columns;
-    for (int c = 0; same && c < columns; ++c)
-        same = m_columnSignature[size_t(c)] == Utf8(api.column_name(stmt, c)) + QLatin1Char(' ') +
-                                                   Utf8(api.column_decltype(stmt, c));
-    if (!same) {
-        DefineFields(stmt, rc == SQLITE_ROW, hidden);
-        m_columnSignature.clear();
-        for (int c = 0; c < columns; ++c)
-            m_columnSignature.push_back(Utf8(api.column_name(stmt, c)) + QLatin1Char(' ') +
-                                        Utf8(api.column_decltype(stmt, c)));
+    std::vector<QString> signature;
+    signature.reserve(size_t(columns));
+    for (int c = 0; c < columns; ++c)
+        signature.push_back(Utf8(api.column_name(stmt, c)) + QLatin1Char(' ') +
+                            Utf8(api.column_decltype(stmt, c)));
+    if (define || FieldCount() != columns - hidden || signature != m_columnSignature) {
+        DefineFields(stmt, rc == SQLITE_ROW, hidden, result);
+        result.columnSignature = std::move(signature);
     }
     // The hot loop: one pass; each row is sized first, then its cells are copied
     // once, straight from the engine's buffers into the row store.
@@ -247,22 +255,49 @@ void TLiteDataSet::Fetch(sqlite3_stmt *stmt, bool define, int hidden)
         ThrowEngineError(api, db, rc);
 }
 
+void TLiteDataSet::PutInPlace(FetchResult &result)
+{
+    // The old rows go into `result` and are freed with it.
+    SwapRows(result.rows);
+    if (result.fieldsDefined) {
+        ClearFields();
+        for (const FieldDef &def : result.fields)
+            AddField(def.name, def.type, def.size);
+        m_columnSignature = std::move(result.columnSignature);
+        m_cutColumns = std::move(result.cutColumns);
+    }
+    m_hidden = result.hidden;
+    m_producingSql = result.producingSql;
+    m_producingReadOnly = result.producingReadOnly;
+    m_identity = std::move(result.identity);
+    for (int i = 0; i < FieldCount(); ++i)
+        Field(i)->SetReadOnly(!m_identity.Writable(i));
+}
+
 void TLiteDataSet::FetchAgain()
 {
     CheckConnected();
     if (m_producingSql.isEmpty() || !m_producingReadOnly)
         throw EDatabaseError(QStringLiteral(
             "Refresh refused: the statement that produced these rows changes the database."));
-    TLiteConnection::RunScope run(*m_connection, Rows());
-    const SqliteApi &api = m_connection->Api();
-    sqlite3 *db = m_connection->Handle();
-    Statement stmt(api, db, m_producingSql);
-    if (!api.stmt_readonly(stmt.Handle()))
-        throw EDatabaseError(QStringLiteral(
-            "Refresh refused: the statement that produced these rows changes the database."));
-    Fetch(stmt.Handle(), false, m_hidden);
-    // The table may have changed since the open (a column dropped or added).
-    ResolveIdentity(stmt.Handle());
+    // Read aside: until the read is whole, the dataset and every view of it
+    // keep the rows they had, also while the windows repaint during the run.
+    FetchResult result;
+    {
+        TLiteConnection::RunScope run(*m_connection, result.rows);
+        const SqliteApi &api = m_connection->Api();
+        sqlite3 *db = m_connection->Handle();
+        Statement stmt(api, db, m_producingSql);
+        if (!api.stmt_readonly(stmt.Handle()))
+            throw EDatabaseError(QStringLiteral(
+                "Refresh refused: the statement that produced these rows changes the database."));
+        Fetch(stmt.Handle(), false, m_hidden, result);
+        result.producingSql = m_producingSql;
+        result.producingReadOnly = true;
+        // The table may have changed since the open (a column dropped or added).
+        ResolveIdentity(stmt.Handle(), result);
+    }
+    PutInPlace(result);
 }
 
 void TLiteDataSet::InternalPost(int row, bool inserted)

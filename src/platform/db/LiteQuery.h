@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/MapRules.h"
+#include "platform/db/RowStore.h"
 #include "platform/db/Statement.h"
 #include "platform/db/WriteBack.h"
 
@@ -53,9 +54,31 @@ protected:
     TLiteConnection *m_connection = nullptr;
 
 private:
-    void Fetch(sqlite3_stmt *stmt, bool define, int hidden);
-    void DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden);
-    void ResolveIdentity(sqlite3_stmt *stmt);
+    struct FieldDef
+    {
+        QString name;
+        TFieldType type;
+        int size;
+    };
+    // What reading a statement's rows yields, held aside until the read is
+    // whole, so that a failed or interrupted read leaves the dataset as it was.
+    struct FetchResult
+    {
+        RowStore rows;
+        bool fieldsDefined = false;     // the columns differ: these fields replace the old
+        std::vector<FieldDef> fields;
+        std::vector<QString> columnSignature;
+        std::vector<bool> cutColumns;
+        QString producingSql;
+        bool producingReadOnly = false;
+        int hidden = 0;
+        RowIdentity identity;
+    };
+
+    void Fetch(sqlite3_stmt *stmt, bool define, int hidden, FetchResult &result) const;
+    void DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden, FetchResult &result) const;
+    void ResolveIdentity(sqlite3_stmt *stmt, FetchResult &result) const;
+    void PutInPlace(FetchResult &result);
 
     QString m_producingSql;             // the statement that produced the rows
     bool m_producingReadOnly = false;

@@ -88,6 +88,14 @@ void RowStore::Reset(int columns)
     m_chunks.clear();
 }
 
+void RowStore::Swap(RowStore &other) noexcept
+{
+    std::swap(m_columns, other.m_columns);
+    m_rows.swap(other.m_rows);
+    m_chunks.swap(other.m_chunks);
+    m_scratch.swap(other.m_scratch);
+}
+
 RowStore::Cell RowStore::At(int row, int column) const
 {
     Cell cell;

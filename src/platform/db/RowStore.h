@@ -55,6 +55,7 @@ public:
     RowStore &operator=(const RowStore &) = delete;
 
     void Reset(int columns); // no rows, `columns` cells each
+    void Swap(RowStore &other) noexcept;
     int ColumnCount() const { return m_columns; }
     int Count() const { return int(m_rows.size()); }
 

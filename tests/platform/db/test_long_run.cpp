@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/DataSource.h"
 
 #include <QElapsedTimer>
 
@@ -123,24 +124,76 @@ TEST_F(LongRun, AnInterruptInsideTheRunFailsItWithTheEnginesMessage)
     EXPECT_EQ(Scalar("SELECT count(*) FROM sqlite_schema WHERE name = 'kept'").toLongLong(), 1);
 }
 
-TEST_F(LongRun, AnInterruptedRefreshLeavesTheCursorOnTheRowsStillHeld)
+TEST_F(LongRun, AnInterruptedRefreshLeavesRowsCursorAndFieldsAsTheyWere)
 {
-    // 500 rows, quick to read at first and slow once the cost goes up.
-    connection.ExecSQL("CREATE TABLE cost(n); INSERT INTO cost VALUES (1);");
-    auto q = query(SlowRows("500", "(SELECT n FROM cost)"));
+    // 1,000 rows, quick to read; millions, and one column more, once the
+    // second table has grown a column and the size has gone up.
+    connection.ExecSQL("CREATE TABLE size(n); INSERT INTO size VALUES (1000);"
+                       "CREATE TABLE tag(label); INSERT INTO tag VALUES ('old');");
+    auto q = query("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c"
+                   " WHERE x < (SELECT n FROM size)) SELECT * FROM c CROSS JOIN tag");
     q->Open();
-    q->Last();
-    ASSERT_EQ(q->RecNo(), 500);
-    connection.ExecSQL("UPDATE cost SET n = 20000");
-    int layouts = 0;
-    QObject::connect(q.get(), &TDataSet::layoutChanged, [&layouts] { ++layouts; });
-    observer.onTick = [this] { connection.Interrupt(); };
+    q->SetRecNo(700);
+    TField *const x = q->Field(0);
+    TField *const label = q->Field(1);
+    connection.ExecSQL("ALTER TABLE tag ADD COLUMN extra DEFAULT 'new';"
+                       "UPDATE tag SET label = 'new'; UPDATE size SET n = 5000000;");
+    TDataSource source;
+    source.SetDataSet(q.get());
+    int viewSignals = 0;
+    for (auto signal : {&TDataSet::layoutChanged, &TDataSet::cursorMoved, &TDataSet::stateChanged})
+        QObject::connect(q.get(), signal, [&viewSignals] { ++viewSignals; });
+    QObject::connect(q.get(), &TDataSet::rowChanged, [&viewSignals] { ++viewSignals; });
+    int dataChanges = 0;
+    source.OnDataChange = [&dataChanges](TField *) { ++dataChanges; };
 
+    // What a grid painting from inside the run would read.
+    int countSeen = 0, recNoSeen = 0;
+    QString lastRowSeen;
+    observer.onTick = [&] {
+        countSeen = q->RecordCount();
+        recNoSeen = q->RecNo();
+        TDataSet::DisplayRowScope row(q.get(), 999);
+        lastRowSeen = q->Field(0)->AsString() + " " + q->Field(1)->AsString();
+        connection.Interrupt();
+    };
     EXPECT_EQ(errorOf([&] { q->Refresh(); }), "interrupted");
+
+    ASSERT_EQ(observer.ticks.size(), 1u);
+    EXPECT_GT(observer.ticks.front().rowsRead, 0); // the read was under way
+    EXPECT_EQ(countSeen, 1000);
+    EXPECT_EQ(recNoSeen, 700);
+    EXPECT_EQ(lastRowSeen, "1000 old");
     EXPECT_TRUE(q->Active());
-    EXPECT_LT(q->RecordCount(), 500);
-    EXPECT_GE(layouts, 1);
-    EXPECT_GE(q->RecNo(), 1);
-    EXPECT_LE(q->RecNo(), q->RecordCount());
+    EXPECT_EQ(q->RecordCount(), 1000);
+    EXPECT_EQ(q->RecNo(), 700);
+    ASSERT_EQ(q->FieldCount(), 2);
+    EXPECT_EQ(q->Field(0), x);
+    EXPECT_EQ(q->Field(1), label);
+    EXPECT_EQ(x->AsLargeInt(), 700);
+    EXPECT_EQ(label->AsString(), "old");
+    EXPECT_EQ(viewSignals, 0);
+    EXPECT_EQ(dataChanges, 0);
+    q->Last();
+    EXPECT_EQ(x->AsLargeInt(), 1000);
+    q->SetRecNo(700);
     EXPECT_EQ(observer.ended, 1);
+
+    // Read to its end, the refresh replaces rows and fields and keeps the
+    // record number where the rows still reach it, else takes the last row.
+    observer.onTick = nullptr;
+    connection.ExecSQL("UPDATE size SET n = 20");
+    q->Refresh();
+    EXPECT_EQ(q->RecordCount(), 20);
+    EXPECT_EQ(q->RecNo(), 20);
+    ASSERT_EQ(q->FieldCount(), 3);
+    EXPECT_EQ(q->Field(1)->AsString(), "new");
+    EXPECT_EQ(q->Field(2)->FieldName(), "extra");
+    EXPECT_GE(dataChanges, 1);
+    connection.ExecSQL("UPDATE size SET n = 30");
+    q->SetRecNo(12);
+    q->Refresh();
+    EXPECT_EQ(q->RecordCount(), 30);
+    EXPECT_EQ(q->RecNo(), 12);
+    EXPECT_EQ(q->Field(0)->AsLargeInt(), 12);
 }
