@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Exception.h"
 #include "platform/db/LiteConnection.h"
 #include "platform/db/LiteQuery.h"
 #include "support/TestFolder.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // Readable failure output for Qt texts.
@@ -19,6 +21,17 @@ inline void PrintTo(const QString &text, std::ostream *os)
 inline void PrintTo(const QStringList &list, std::ostream *os)
 {
     *os << '{' << list.join(", ").toStdString() << '}';
+}
+
+// The message of the database error that `action` raises; empty when none.
+inline QString ErrorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EDatabaseError &e) {
+        return e.Message();
+    }
+    return QString();
 }
 
 // A connection on a new database file in a temporary folder.

@@ -5,16 +5,6 @@
 
 namespace {
 
-QString ErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError &e) {
-        return e.Message();
-    }
-    return QString();
-}
-
 // A table of three named rows and a query on it that records its events.
 class DataSetTest : public DbTest
 {

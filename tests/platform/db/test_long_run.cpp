@@ -61,16 +61,6 @@ protected:
         return q;
     }
 
-    QString errorOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const EDatabaseError &e) {
-            return e.Message();
-        }
-        return QString();
-    }
-
     RecordingObserver observer;
 };
 
@@ -113,7 +103,7 @@ TEST_F(LongRun, AnInterruptInsideTheRunFailsItWithTheEnginesMessage)
 {
     observer.onTick = [this] { connection.Interrupt(); };
     auto q = query("CREATE TABLE kept(x);\r\n" + SlowRows("2000"));
-    EXPECT_EQ(errorOf([&] { q->Open(); }), "interrupted");
+    EXPECT_EQ(ErrorOf([&] { q->Open(); }), "interrupted");
     EXPECT_FALSE(q->Active());
     EXPECT_EQ(observer.ticks.size(), 1u);
     EXPECT_EQ(observer.ended, 1);
@@ -157,7 +147,7 @@ TEST_F(LongRun, AnInterruptedRefreshLeavesRowsCursorAndFieldsAsTheyWere)
         lastRowSeen = q->Field(0)->AsString() + " " + q->Field(1)->AsString();
         connection.Interrupt();
     };
-    EXPECT_EQ(errorOf([&] { q->Refresh(); }), "interrupted");
+    EXPECT_EQ(ErrorOf([&] { q->Refresh(); }), "interrupted");
 
     ASSERT_EQ(observer.ticks.size(), 1u);
     EXPECT_GT(observer.ticks.front().rowsRead, 0); // the read was under way

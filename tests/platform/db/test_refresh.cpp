@@ -9,16 +9,6 @@
 
 namespace {
 
-QString ErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError &e) {
-        return e.Message();
-    }
-    return QString();
-}
-
 // Another program's connection to the same file: what it changes, this
 // connection's prepared schema does not know yet.
 class OtherConnection

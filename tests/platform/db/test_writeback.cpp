@@ -3,20 +3,6 @@
 #include "platform/core/Exception.h"
 #include "platform/db/WriteBack.h"
 
-namespace {
-
-QString ErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError &e) {
-        return e.Message();
-    }
-    return QString();
-}
-
-} // namespace
-
 TEST(WriteBack, SingleTableSelects)
 {
     const std::pair<const char *, bool> cases[] = {
