@@ -62,53 +62,6 @@ QStringList Entries(const QString &folder)
                                   QDir::Name);
 }
 
-// Passes every box on to the recording double and holds the file-size cap
-// from a box with the given beginning to the next box: a command whose other
-// steps write too (the backup's VACUUM, the reopening) meets the cap only in
-// the step under test.
-class CapAfterBox : public DialogService
-{
-public:
-    CapAfterBox(RecordingDialogs &inner, QString prefix, rlim_t bytes)
-        : m_inner(inner), m_prefix(std::move(prefix)), m_bytes(bytes)
-    {
-        SetDialogs(this);
-    }
-    ~CapAfterBox() override { SetDialogs(&m_inner); }
-
-    int MessageDlg(const QString &msg, TMsgDlgType type, TMsgDlgButtons buttons,
-                   TMsgDlgBtn defaultButton, int autoCloseMs) override
-    {
-        m_cap.reset();
-        const int answer = m_inner.MessageDlg(msg, type, buttons, defaultButton, autoCloseMs);
-        if (msg.startsWith(m_prefix))
-            m_cap.emplace(m_bytes);
-        return answer;
-    }
-    void ShowMessage(const QString &msg) override
-    {
-        m_cap.reset();
-        m_inner.ShowMessage(msg);
-    }
-    void ShowException(const QString &msg) override
-    {
-        m_cap.reset();
-        m_inner.ShowException(msg);
-    }
-    bool InputQuery(const QString &caption, const QString &prompt, QString &value) override
-    {
-        return m_inner.InputQuery(caption, prompt, value);
-    }
-    QString OpenFileName(const FileDialogOptions &o) override { return m_inner.OpenFileName(o); }
-    QString SaveFileName(const FileDialogOptions &o) override { return m_inner.SaveFileName(o); }
-    void Beep() override { m_inner.Beep(); }
-
-private:
-    RecordingDialogs &m_inner;
-    QString m_prefix;
-    rlim_t m_bytes;
-    std::optional<FileSizeLimit> m_cap;
-};
 
 class FullDiskWrites;
 
@@ -202,10 +155,19 @@ public:
         return writeOld(backupFile(ArchiveName));
     }
 
-    void backupUnderCap(rlim_t cap)
+    // The file-size cap holds from the box that names the copy to the next
+    // box: the backup's other steps that write (the VACUUM, the reopening)
+    // do not meet it, only the step under test.
+    void backupUnderCap(rlim_t bytes)
     {
-        CapAfterBox capped(dialogs, QStringLiteral("Generated backup:"), cap);
+        std::optional<FileSizeLimit> cap;
+        dialogs.onBox = [&](const RecordingDialogs::Shown &box) {
+            cap.reset();
+            if (box.text.startsWith(QLatin1String("Generated backup:")))
+                cap.emplace(bytes);
+        };
         click("mnuDatabaseBackup");
+        dialogs.onBox = nullptr;
     }
 
     std::optional<bool> closed;

@@ -37,13 +37,20 @@ const RecordingDialogs::Shown &RecordingDialogs::last() const
     return shown.isEmpty() ? none : shown.last();
 }
 
+void RecordingDialogs::Box(const Shown &box)
+{
+    shown.append(box);
+    if (onBox)
+        onBox(box);
+}
+
 int RecordingDialogs::MessageDlg(const QString &msg, TMsgDlgType type, TMsgDlgButtons buttons,
                                  TMsgDlgBtn defaultButton, int autoCloseMs)
 {
     Shown s = Make(Kind::MessageDlg, msg, type, buttons);
     s.defaultButton = defaultButton;
     s.autoCloseMs = autoCloseMs;
-    shown.append(s);
+    Box(s);
     if (!answers.empty()) {
         const int answer = answers.front();
         answers.pop_front();
@@ -64,12 +71,12 @@ int RecordingDialogs::MessageDlg(const QString &msg, TMsgDlgType type, TMsgDlgBu
 
 void RecordingDialogs::ShowMessage(const QString &msg)
 {
-    shown.append(Make(Kind::ShowMessage, msg, TMsgDlgType::mtCustom, mbOK));
+    Box(Make(Kind::ShowMessage, msg, TMsgDlgType::mtCustom, mbOK));
 }
 
 void RecordingDialogs::ShowException(const QString &msg)
 {
-    shown.append(Make(Kind::ShowException, msg, TMsgDlgType::mtError, mbOK));
+    Box(Make(Kind::ShowException, msg, TMsgDlgType::mtError, mbOK));
 }
 
 bool RecordingDialogs::InputQuery(const QString &caption, const QString &prompt, QString &value)

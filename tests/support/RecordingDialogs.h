@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 // Test double of the dialog service: records every box, prompt and dialog,
@@ -38,6 +39,10 @@ public:
     std::deque<QString> files;                     // empty text: Cancel
     QList<Shown> shown;
     int beeps = 0;
+    // Called as each box (MessageDlg, ShowMessage, ShowException) is shown,
+    // before it is answered: a test notes the window's state at that moment,
+    // or changes the conditions for what follows the box.
+    std::function<void(const Shown &box)> onBox;
 
     // The texts of all boxes in order (MessageDlg, ShowMessage, ShowException).
     QStringList texts() const;
@@ -55,5 +60,6 @@ public:
     void Beep() override { ++beeps; }
 
 private:
+    void Box(const Shown &box);
     QString FileDialog(Kind kind, const FileDialogOptions &options);
 };

@@ -135,13 +135,12 @@ TEST_P(EngineEndedTransaction, TakesTheAutomaticRollBackWithoutASecondBox)
     dialogs.clear();
 
     bool buttonsOffAtBox = false, listedAtBox = true;
-    {
-        SnapshotDialogs probe(dialogs, [&] {
-            buttonsOffAtBox = !w.btnCommit->isEnabled() && !w.btnRollBack->isEnabled();
-            listedAtBox = listedTables().contains("intx");
-        });
-        runFailing(GetParam());
-    }
+    dialogs.onBox = [&](const RecordingDialogs::Shown &) {
+        buttonsOffAtBox = !w.btnCommit->isEnabled() && !w.btnRollBack->isEnabled();
+        listedAtBox = listedTables().contains("intx");
+    };
+    runFailing(GetParam());
+    dialogs.onBox = nullptr;
 
     ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join("|").toStdString();
     EXPECT_EQ(dialogs.last().kind, RecordingDialogs::Kind::MessageDlg);

@@ -29,35 +29,3 @@ protected:
 
 extern const QStringList SelfClosingNotices;
 
-// Passes every box on to the recording double and notes the window's state at
-// the moment the box is shown.
-class SnapshotDialogs : public DialogService
-{
-public:
-    SnapshotDialogs(RecordingDialogs &inner, std::function<void()> snapshot)
-        : m_inner(inner), m_snapshot(std::move(snapshot))
-    {
-        SetDialogs(this);
-    }
-    ~SnapshotDialogs() override { SetDialogs(&m_inner); }
-
-    int MessageDlg(const QString &msg, TMsgDlgType type, TMsgDlgButtons buttons,
-                   TMsgDlgBtn defaultButton, int autoCloseMs) override
-    {
-        m_snapshot();
-        return m_inner.MessageDlg(msg, type, buttons, defaultButton, autoCloseMs);
-    }
-    void ShowMessage(const QString &msg) override { m_inner.ShowMessage(msg); }
-    void ShowException(const QString &msg) override { m_inner.ShowException(msg); }
-    bool InputQuery(const QString &c, const QString &p, QString &v) override
-    {
-        return m_inner.InputQuery(c, p, v);
-    }
-    QString OpenFileName(const FileDialogOptions &o) override { return m_inner.OpenFileName(o); }
-    QString SaveFileName(const FileDialogOptions &o) override { return m_inner.SaveFileName(o); }
-    void Beep() override { m_inner.Beep(); }
-
-private:
-    RecordingDialogs &m_inner;
-    std::function<void()> m_snapshot;
-};

@@ -49,13 +49,12 @@ TEST_F(SqlRunTransactions, AFailureInsideBeepsReportsAndRollsBackAfterTheBox)
     dialogs.clear();
 
     bool buttonsOffAtBox = false, stillInTransactionAtBox = false;
-    {
-        SnapshotDialogs probe(dialogs, [&] {
-            buttonsOffAtBox = !w.btnCommit->isEnabled() && !w.btnRollBack->isEnabled();
-            stillInTransactionAtBox = inTransaction();
-        });
-        runSql("INSERT INTO nosuch VALUES (1)");
-    }
+    dialogs.onBox = [&](const RecordingDialogs::Shown &) {
+        buttonsOffAtBox = !w.btnCommit->isEnabled() && !w.btnRollBack->isEnabled();
+        stillInTransactionAtBox = inTransaction();
+    };
+    runSql("INSERT INTO nosuch VALUES (1)");
+    dialogs.onBox = nullptr;
 
     EXPECT_EQ(dialogs.beeps, 1);
     ASSERT_EQ(dialogs.shown.size(), 1);

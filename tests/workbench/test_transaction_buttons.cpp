@@ -108,13 +108,12 @@ TEST_F(TransactionButtons, AnEditWrittenByTheRunLeavesTheButtonsOffWhileTheBoxWa
     dialogs.clear();
 
     bool offAtBox = false;
-    {
-        SnapshotDialogs probe(dialogs, [&] {
-            QCoreApplication::processEvents(); // as the box's own event loop does
-            offAtBox = !w.btnCommit->isEnabled() && !w.btnRollBack->isEnabled();
-        });
-        runSql("INSERT INTO nosuch VALUES (1)");
-    }
+    dialogs.onBox = [&](const RecordingDialogs::Shown &) {
+        QCoreApplication::processEvents(); // as the box's own event loop does
+        offAtBox = !w.btnCommit->isEnabled() && !w.btnRollBack->isEnabled();
+    };
+    runSql("INSERT INTO nosuch VALUES (1)");
+    dialogs.onBox = nullptr;
 
     EXPECT_EQ(dialogs.texts(), QStringList{"SQL script error:\r\nno such table: nosuch\r\n\r\n"
                                            "Executing automatic RollBack"});
