@@ -96,7 +96,8 @@ QString SingleInstance::DefaultName()
     InstanceSite site;
     site.userId = getuid();
     site.runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isRelativePath(site.runtimeFolder) || !IsPrivateFolder(site.runtimeFolder, site.userId))
+    if (QDir::isRelativePath(site.runtimeFolder) ||
+        !IsPrivateFolder(site.runtimeFolder, site.userId))
         site.runtimeFolder.clear();
     site.tempFolder = QDir::tempPath();
     if (site.runtimeFolder.isEmpty() &&

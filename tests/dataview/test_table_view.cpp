@@ -222,8 +222,11 @@ TEST_F(TableView, AFailedRefreshLeavesTheRowsReadBefore)
         EXPECT_EQ(w.LiteTable1->RecNo(), 2) << button;
         EXPECT_EQ(w.lblRecord->text(), QString("2/%1").arg(rows)) << button;
         EXPECT_EQ(model->data(model->index(0, 1), Qt::EditRole).toString(), "bolt") << button;
-        EXPECT_EQ(model->data(model->index(rows - 1, 1), Qt::EditRole).toString(), "washer") << button;
-        EXPECT_EQ(model->data(model->index(1, 1), Qt::EditRole).toString(), insert ? "" : "nut") << button;
+        const auto name = [&](int row) {
+            return model->data(model->index(row, 1), Qt::EditRole).toString();
+        };
+        EXPECT_EQ(name(rows - 1), "washer") << button;
+        EXPECT_EQ(name(1), insert ? "" : "nut") << button;
         EXPECT_EQ(w.LiteTable1->State(),
                   insert ? TDataSetState::dsInsert : TDataSetState::dsBrowse)
             << button;

@@ -110,7 +110,9 @@ void Stop(QProcess &process)
 
 mode_t ModeOf(const QString &path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
@@ -182,7 +184,7 @@ TEST(SingleInstanceTrust, AListenerOfAnotherUserIsNoInstance)
     struct Case
     {
         const char *what;
-        bool runtimeFolder;            // XDG_RUNTIME_DIR set (private), else TMPDIR only
+        bool runtimeFolder;             // XDG_RUNTIME_DIR set (private), else TMPDIR only
         bool strangerOwnsPrivateFolder; // the private folder's name was taken first
         bool oldSharedName;             // the listener sits on the name once used in /tmp
         bool laterStartHandsOver;       // the program could take the name over

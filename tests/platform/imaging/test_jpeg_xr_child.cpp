@@ -65,7 +65,8 @@ Outcome RunChild(Child what)
     outcome.image = DecodeInChildProcess(work, 1 << 20, LimitMs);
     outcome.elapsedMs = clock.elapsed();
     close(pidPipe[1]);
-    EXPECT_EQ(read(pidPipe[0], &outcome.child, sizeof outcome.child), ssize_t(sizeof outcome.child));
+    EXPECT_EQ(read(pidPipe[0], &outcome.child, sizeof outcome.child),
+              ssize_t(sizeof outcome.child));
     close(pidPipe[0]);
     return outcome;
 }
