@@ -5,6 +5,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/MainWindowFixture.h"
 #include "support/PictureBytes.h"
+#include "support/SmallFileSystem.h"
 
 #include "forms/TfrmBlob.h"
 #include "forms/TfrmMemo.h"
@@ -23,8 +24,6 @@
 #include <functional>
 #include <optional>
 
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 
 namespace {
 
@@ -364,40 +363,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FullDiskWrites::ParamType> &info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
-
-// A small file system of its own on a folder: a full disk as it is, where a
-// test may mount one (CI's container may not let it).
-class SmallFileSystem
-{
-public:
-    // False when no file system can be mounted here.
-    bool Mount(const QString &folder, qint64 bytes)
-    {
-        m_folder = QFile::encodeName(folder);
-        QDir().mkpath(folder);
-        const QByteArray options = "size=" + QByteArray::number(bytes);
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
-        m_error = m_mounted ? 0 : errno;
-        return m_mounted;
-    }
-    ~SmallFileSystem()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    const char *error() const { return std::strerror(m_error); }
-    qint64 freeBytes() const
-    {
-        struct statvfs facts{};
-        statvfs(m_folder.constData(), &facts);
-        return qint64(facts.f_bavail) * qint64(facts.f_bsize);
-    }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-    int m_error = 0;
-};
 
 constexpr qint64 Page = 4096;
 

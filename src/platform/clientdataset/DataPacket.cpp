@@ -17,8 +17,9 @@ void WriteDataPacket(const TDataSet &dataSet, TDataPacketFormat format, QIODevic
 void SaveDataPacketToFile(const TDataSet &dataSet, const QString &fileName,
                           TDataPacketFormat format)
 {
-    // A packet can be large: it streams into the temporary file, never whole in memory.
+    // A packet can be large: it streams into the file's writer, which holds it
+    // whole only for a file written in place.
     CheckedSaveFile file(fileName);
-    WriteDataPacket(dataSet, format, file); // on a throw the temporary file goes away
+    WriteDataPacket(dataSet, format, file); // on a throw the old file stays as it was
     file.Commit();
 }

@@ -1,6 +1,7 @@
 #include "platform/text/CheckedSaveFile.h"
 
 #include "platform/core/Exception.h"
+#include "platform/text/InPlaceWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ QString WriteMessage(const QString &path, int code)
     return QStringLiteral("Cannot write file \"%1\". %2").arg(path, SystemMessage(code));
 }
 
-// The file a write to `path` replaces: links followed, as a plain write would.
+// The file a write to `path` reaches: links followed, as a plain write would.
 QString FollowLinks(const QString &path)
 {
     QFileInfo info(path);
@@ -58,6 +59,16 @@ QByteArray TemporaryName(const QByteArray &target)
     return folder + name;
 }
 
+// Whether the file open as `fd` may be replaced by a new one under the name
+// `target`: a regular file that has no other name and that `target` names.
+bool Replaceable(int fd, const QByteArray &target, struct stat &facts)
+{
+    struct stat named{};
+    return ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_nlink == 1 &&
+           ::stat(target.constData(), &named) == 0 && named.st_dev == facts.st_dev &&
+           named.st_ino == facts.st_ino;
+}
+
 } // namespace
 
 CheckedSaveFile::CheckedSaveFile(const QString &path) : m_path(path)
@@ -65,28 +76,50 @@ CheckedSaveFile::CheckedSaveFile(const QString &path) : m_path(path)
     if (QFileInfo(path).isDir())
         throw EFileError(CreateMessage(path, EISDIR));
     m_target = QFile::encodeName(FollowLinks(path));
-    struct stat existing{};
-    const bool exists = ::stat(m_target.constData(), &existing) == 0;
-    // Renaming over it would succeed where writing into it is refused.
-    if (exists && ::access(m_target.constData(), W_OK) != 0)
+    // Opened as a plain write opens it, it refuses what such a write refuses
+    // (a link loop, a file that may not be written) and shows what it is; a
+    // FIFO is not waited on for a reader.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // A name that is not there, or cannot be, is a new file.
+    if (fd < 0 && errno != ENOENT && errno != ENAMETOOLONG)
         throw EFileError(CreateMessage(path, errno));
-    // No one else may read it before it takes the old file's bits.
-    const mode_t mode = exists ? 0600 : 0666;
+    struct stat existing{};
+    if (fd < 0) {
+        MakeTemporary(nullptr);
+    } else if (Replaceable(fd, m_target, existing) && MakeTemporary(&existing)) {
+        ::close(fd);
+    } else {
+        m_fd = fd;
+        m_inPlace = true;
+    }
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+// A new file or one to replace: false when the replaced one's owner and group
+// cannot be kept or its folder takes no new file, which leaves writing in place.
+bool CheckedSaveFile::MakeTemporary(const struct stat *replaced)
+{
+    // No one else may read it before it takes the old file's mode.
+    const mode_t mode = replaced ? 0600 : 0666;
     for (int attempt = 0; m_fd < 0; ++attempt) {
         m_temporary = TemporaryName(m_target);
         m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (m_fd < 0 && (errno != EEXIST || attempt == 100)) {
             const int code = errno;
             m_temporary.clear();
-            throw EFileError(CreateMessage(path, code));
+            if (replaced)
+                return false;
+            throw EFileError(CreateMessage(m_path, code));
         }
     }
-    if (exists && ::fchmod(m_fd, existing.st_mode & 07777) != 0) {
-        const int code = errno;
+    if (replaced && ::fchown(m_fd, replaced->st_uid, replaced->st_gid) != 0) {
         Discard();
-        throw EFileError(CreateMessage(path, code));
+        return false;
     }
-    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    m_replaces = replaced != nullptr;
+    m_mode = replaced ? replaced->st_mode & 07777 : 0;
+    return true;
 }
 
 CheckedSaveFile::~CheckedSaveFile() { Discard(); }
@@ -101,6 +134,10 @@ qint64 CheckedSaveFile::writeData(const char *data, qint64 size)
         m_failure = EBADF;
         setErrorString(WriteMessage(m_path, m_failure));
         return -1;
+    }
+    if (m_inPlace) {
+        m_pending.append(data, size);
+        return size;
     }
     qint64 done = 0;
     while (done < size) {
@@ -124,18 +161,27 @@ void CheckedSaveFile::Commit()
         FailAndDiscard(m_failure);
     if (m_fd < 0)
         FailAndDiscard(EBADF);
-    // A file system that cannot sync (EINVAL) has nothing more to write.
-    if (::fsync(m_fd) != 0 && errno != EINVAL)
-        FailAndDiscard(errno);
+    if (m_inPlace) {
+        if (const int code = WriteInPlace(m_fd, m_pending))
+            FailAndDiscard(code);
+    } else {
+        // After the writes, which would clear a set-user-ID or set-group-ID bit.
+        if (m_replaces && ::fchmod(m_fd, m_mode) != 0)
+            FailAndDiscard(errno);
+        // A file system that cannot sync (EINVAL) has nothing more to write.
+        if (::fsync(m_fd) != 0 && errno != EINVAL)
+            FailAndDiscard(errno);
+    }
     const int fd = m_fd;
     m_fd = -1;
     // Some file systems report a failed write only here; Linux has closed
     // the descriptor even when close is interrupted.
     if (::close(fd) != 0 && errno != EINTR)
         FailAndDiscard(errno);
-    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
+    if (!m_inPlace && ::rename(m_temporary.constData(), m_target.constData()) != 0)
         FailAndDiscard(errno);
     m_temporary.clear();
+    m_pending.clear();
     QIODevice::close();
 }
 
@@ -157,6 +203,7 @@ void CheckedSaveFile::Discard()
         ::unlink(m_temporary.constData());
         m_temporary.clear();
     }
+    m_pending.clear();
     if (isOpen())
         QIODevice::close();
 }

@@ -13,6 +13,7 @@ QByteArray ReadFileBytes(const QString &path);
 // The file decoded as DecodeText does it (line breaks as they are in the file).
 QString ReadTextFile(const QString &path, TextEncoding *detected = nullptr);
 
-// Replaces the file as a whole or not at all (CheckedSaveFile): a failure,
-// a full disk included, throws and leaves the old file as it was.
+// Writes the file as a whole or not at all, keeping the file that was there
+// (CheckedSaveFile): a failure, a full disk included, throws and leaves the
+// old file as it was.
 void WriteFileAtomically(const QString &path, const QByteArray &bytes);
