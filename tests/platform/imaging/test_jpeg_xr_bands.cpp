@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -13,33 +12,38 @@ namespace {
 constexpr qint64 MaxImageBytes = 1 << 20;
 constexpr qint64 WholePicture = std::numeric_limits<qint32>::max();
 
-// Takes the picture in this process, band by band, as the pipe would.
-class ImageSink : public JpegXrRowSink
+// Passes the picture on to the child's pipe and counts the bands it sends.
+class CountingSink : public JpegXrRowSink
 {
 public:
-    QImage image;
-    int rowsTaken = 0;
+    explicit CountingSink(JpegXrRowSink &pipe) : m_pipe(pipe) {}
     int bands = 0;
+    int rows = 0;
 
-    bool Declare(const JpegXrHeader &header) override
+    bool Declare(const JpegXrHeader &header) override { return m_pipe.Declare(header); }
+    bool Rows(const uchar *data, int count) override
     {
-        image = QImage(header.width, header.height, QImage::Format(header.format));
-        rowBytes = header.rowBytes;
-        return !image.isNull();
-    }
-    bool Rows(const uchar *rows, int count) override
-    {
-        if (rowsTaken + count > image.height())
-            return false;
-        for (int i = 0; i < count; ++i)
-            memcpy(image.scanLine(rowsTaken++), rows + i * rowBytes, size_t(rowBytes));
         ++bands;
-        return true;
+        rows += count;
+        return m_pipe.Rows(data, count);
     }
 
 private:
-    qint64 rowBytes = 0;
+    JpegXrRowSink &m_pipe;
 };
+
+// libjxr runs in a child only, as in the program (it leaks on pictures with
+// interleaved alpha). The child fails unless it sent `bands` bands.
+QImage DecodeInBands(const QByteArray &bytes, qint64 bandPixels, int bands)
+{
+    return DecodeInChildProcess(
+        [&](JpegXrRowSink &pipe) {
+            CountingSink counted(pipe);
+            return DecodeJpegXrBands(bytes, MaxImageBytes, bandPixels, counted) &&
+                   counted.bands == bands && counted.rows == JpegXrBandedHeight;
+        },
+        MaxImageBytes, JpegXrSilenceLimitMs);
+}
 
 } // namespace
 
@@ -65,9 +69,8 @@ TEST(JpegXrBands, BandsAreWholeMacroblockRowsOfAboutTheAskedPixels)
 }
 
 // One band for the whole picture is the library's plain decode of it;
-// bands that end inside the picture must give the very same pixels, also
-// through the child and its pipe.
-TEST(JpegXrBands, InBandsThroughTheChildThePixelsAreThoseOfOneWholeDecode)
+// bands that end inside the picture must give the very same pixels.
+TEST(JpegXrBands, InBandsThePixelsAreThoseOfOneWholeDecode)
 {
     const struct
     {
@@ -83,37 +86,24 @@ TEST(JpegXrBands, InBandsThroughTheChildThePixelsAreThoseOfOneWholeDecode)
         SCOPED_TRACE(file);
         const QByteArray bytes = JpegXrBytes(file);
         ASSERT_FALSE(bytes.isEmpty());
-        ImageSink whole;
-        ASSERT_TRUE(DecodeJpegXrBands(bytes, MaxImageBytes, WholePicture, whole));
-        ASSERT_EQ(whole.image.size(), QSize(JpegXrBandedWidth, JpegXrBandedHeight));
-        ASSERT_EQ(whole.bands, 1);
+        const QImage whole = DecodeInBands(bytes, WholePicture, 1);
+        ASSERT_EQ(whole.size(), QSize(JpegXrBandedWidth, JpegXrBandedHeight));
         for (const auto &s : sizes) {
             SCOPED_TRACE(s.bandPixels);
-            ImageSink inProcess;
-            ASSERT_TRUE(DecodeJpegXrBands(bytes, MaxImageBytes, s.bandPixels, inProcess));
-            EXPECT_EQ(inProcess.bands, s.bands);
-            EXPECT_EQ(inProcess.rowsTaken, JpegXrBandedHeight);
-            EXPECT_TRUE(inProcess.image == whole.image);
-            const QImage child = DecodeInChildProcess(
-                [&](JpegXrRowSink &sink) {
-                    return DecodeJpegXrBands(bytes, MaxImageBytes, s.bandPixels, sink);
-                },
-                MaxImageBytes, JpegXrSilenceLimitMs);
-            EXPECT_TRUE(child == whole.image);
+            const QImage banded = DecodeInBands(bytes, s.bandPixels, s.bands);
+            ASSERT_FALSE(banded.isNull());
+            EXPECT_TRUE(banded == whole);
         }
-        EXPECT_TRUE(DecodeJpegXr(bytes, MaxImageBytes) == whole.image);
+        EXPECT_TRUE(DecodeJpegXr(bytes, MaxImageBytes) == whole);
     }
 }
 
 // The lossless pictures were made from one noise: grey is the red of the
 // colour one, and the interleaved alpha one adds alpha falling 255 to 64.
+// So the bands, the pipe and the rows put together give the right pixels.
 TEST(JpegXrBands, TheLosslessBandedPicturesHoldTheNoiseTheyWereMadeOf)
 {
-    const auto decode = [](const char *file) {
-        ImageSink sink;
-        EXPECT_TRUE(DecodeJpegXrBands(JpegXrBytes(file), MaxImageBytes, 1, sink)) << file;
-        return sink.image;
-    };
+    const auto decode = [](const char *file) { return DecodeInBands(JpegXrBytes(file), 1, 5); };
     const QImage rgb = decode("banded-bgr24.jxr");
     const QImage grey = decode("banded-grey8.jxr");
     const QImage rgba = decode("banded-bgra32-interleaved-alpha.jxr");
