@@ -51,23 +51,22 @@ void TfrmCorvanemain::LoadSQLTabFiles()
 
 void TfrmCorvanemain::SaveSQLTabFiles()
 {
-    QStringList failures;
+    QList<SQLTabSaveFailure> failures;
     for (int index = 0; index < SQLTabCount; ++index) {
         const QString text = TabMemo(*this, index)->Text();
         const auto &loaded = m_sqlTabTextAsLoaded[size_t(index)];
         if (loaded && *loaded == text)
             continue;
         // A file that fails must not cost the SQL of the tabs after it.
+        const QString path = TabFilePath(*this, index);
         try {
-            WriteSQLTabFile(TabFilePath(*this, index), text);
+            WriteSQLTabFile(path, text);
         } catch (const Exception &e) {
-            failures << e.Message();
+            failures.append({path, e.Message()});
         }
     }
     if (!failures.isEmpty())
-        Dialogs().MessageDlg(QStringLiteral("Error on saving SQL:") + LineBreak +
-                                 failures.join(LineBreak),
-                             TMsgDlgType::mtError, mbOK);
+        Dialogs().MessageDlg(SQLTabSaveErrorText(failures), TMsgDlgType::mtError, mbOK);
 }
 
 void TfrmCorvanemain::ShowSQLLinePosition()

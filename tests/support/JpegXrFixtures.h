@@ -32,6 +32,19 @@ inline constexpr JpegXrFixture JpegXrFixtures[] = {
 inline constexpr int JpegXrWidth = 20;
 inline constexpr int JpegXrHeight = 14;
 
+// 45 x 70 pixels of noise (see the README): several macroblock rows of 16
+// and a part of one, for decodes in bands.
+inline constexpr const char *JpegXrBandedFixtures[] = {
+    "banded-bgr24.jxr",
+    "banded-bgr24-lossy.jxr",
+    "banded-bgra32-planar-alpha.jxr",
+    "banded-bgra32-interleaved-alpha.jxr",
+    "banded-grey8.jxr",
+};
+
+inline constexpr int JpegXrBandedWidth = 45;
+inline constexpr int JpegXrBandedHeight = 70;
+
 inline QByteArray JpegXrBytes(const char *file)
 {
     QFile f(QStringLiteral(CORVANE_TEST_FIXTURES "/jpegxr/") + QLatin1String(file));

@@ -142,11 +142,12 @@ TEST_F(SqlTabFiles, TabFilesThatCannotBeWrittenAreNamedInOneBoxAndTheOthersAreWr
     EXPECT_EQ(box.type, TMsgDlgType::mtError);
     EXPECT_EQ(box.buttons, TMsgDlgButtons(mbOK));
     EXPECT_TRUE(box.text.startsWith("Error on saving SQL:\r\n")) << box.text.toStdString();
-    for (int failed : {2, 6}) {
-        EXPECT_TRUE(box.text.contains(SQLTabFileName("SQLite-Corvanedb", failed)))
-            << box.text.toStdString();
-    }
-    EXPECT_EQ(box.text.count("\r\n"), 2) << "one line per failed file: " << box.text.toStdString();
+    // Both failed alike: the folder once, the reason once, then their names.
+    EXPECT_EQ(box.text.count(folder.file("prog/SQLtabs")), 1) << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith(":\r\n" + SQLTabFileName("SQLite-Corvanedb", 2) + ", " +
+                                  SQLTabFileName("SQLite-Corvanedb", 6)))
+        << box.text.toStdString();
+    EXPECT_EQ(box.text.count("\r\n"), 3) << box.text.toStdString();
 
     for (int i : {0, 1, 3, 5, 7})
         EXPECT_EQ(folder.read(TabFile(i)), Bom + QByteArray("tab ") + QByteArray::number(i + 1))

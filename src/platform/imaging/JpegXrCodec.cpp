@@ -90,7 +90,15 @@ void PrepareFullDecode(PKImageDecode *decoder, const PKPixelInfo &info)
 
 } // namespace
 
-bool DecodeJpegXrPixels(const QByteArray &bytes, qint64 maxImageBytes, JpegXrPixels &out)
+int JpegXrBandRows(qint64 width, qint64 bandPixels)
+{
+    constexpr qint64 MacroblockRows = 16;
+    const qint64 rows = bandPixels / std::max<qint64>(width, 1) / MacroblockRows * MacroblockRows;
+    return int(std::clamp<qint64>(rows, MacroblockRows, 1 << 30));
+}
+
+bool DecodeJpegXrBands(const QByteArray &bytes, qint64 maxImageBytes, qint64 bandPixels,
+                       JpegXrRowSink &sink)
 {
     // The memory stream reads from a writable buffer of its own.
     std::vector<char> data(bytes.cbegin(), bytes.cend());
@@ -139,18 +147,23 @@ bool DecodeJpegXrPixels(const QByteArray &bytes, qint64 maxImageBytes, JpegXrPix
     if (Failed(converter->Initialize(converter.get(), decoder.get(), nullptr, *shown->target)))
         return false;
 
-    std::vector<uchar> rows(size_t(stride * height));
-    const PKRect rect{0, 0, width, height};
-    if (Failed(converter->Copy(converter.get(), &rect, rows.data(), U32(stride))))
+    if (!sink.Declare({width, height, qint32(shown->format), rowBytes}))
         return false;
-    for (qint64 y = 1; y < height; ++y)
-        memmove(rows.data() + y * rowBytes, rows.data() + y * stride, size_t(rowBytes));
-    rows.resize(size_t(rowBytes * height));
-
-    out.width = width;
-    out.height = height;
-    out.format = shown->format;
-    out.rowBytes = rowBytes;
-    out.rows = std::move(rows);
+    // The library keeps its state between calls and goes on where the last
+    // band ended, a macroblock row at a time, so a band that starts and ends
+    // on such rows gets exactly its own rows. The last band, shorter, still
+    // has a whole band's buffer: the decoder may fill whole macroblocks.
+    const int bandRows = JpegXrBandRows(width, bandPixels);
+    std::vector<uchar> band(size_t(stride * std::min(bandRows, height)));
+    for (I32 top = 0; top < height; top += bandRows) {
+        const I32 rows = std::min<I32>(bandRows, height - top);
+        const PKRect rect{0, top, width, rows};
+        if (Failed(converter->Copy(converter.get(), &rect, band.data(), U32(stride))))
+            return false;
+        for (qint64 y = 1; y < rows; ++y)
+            memmove(band.data() + y * rowBytes, band.data() + y * stride, size_t(rowBytes));
+        if (!sink.Rows(band.data(), rows))
+            return false;
+    }
     return true;
 }
