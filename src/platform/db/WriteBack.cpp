@@ -10,30 +10,40 @@ namespace {
 
 struct Token
 {
-    enum Kind { Word, Open, Close, Comma, Semicolon, Other } kind;
+    // Name: a quoted identifier; String: a text in single quotes, which the
+    // engine also takes for a name where a name must stand.
+    enum Kind { Word, Name, String, Open, Close, Comma, Dot, Semicolon, Other } kind;
     QString text; // upper-case for words
+    QString name; // a word as written, or the unquoted text of a name or string
+
+    bool IsWord(const char *word) const { return kind == Word && text == QLatin1String(word); }
+    bool CanBeName() const { return kind == Word || kind == Name || kind == String; }
 };
 
-// Words, brackets and commas of an SQL text; literals, quoted names and comments
-// are skipped so a keyword inside them never counts.
+// Words, names, brackets and commas of an SQL text; comments are skipped and
+// literals and quoted names kept whole, so a keyword inside them never counts.
 std::vector<Token> Tokenize(const QString &sql)
 {
     std::vector<Token> tokens;
     const int n = int(sql.size());
     int i = 0;
-    auto skipQuoted = [&](QChar close) {
+    // The text up to the closing quote, a doubled quote standing for one.
+    auto quoted = [&](QChar close) {
+        QString text;
         ++i;
         while (i < n) {
             if (sql[i] == close) {
                 if (i + 1 < n && sql[i + 1] == close && close != QLatin1Char(']')) {
+                    text += close;
                     i += 2;
                     continue;
                 }
                 ++i;
-                return;
+                break;
             }
-            ++i;
+            text += sql[i++];
         }
+        return text;
     };
     while (i < n) {
         const QChar c = sql[i];
@@ -43,38 +53,202 @@ std::vector<Token> Tokenize(const QString &sql)
             while (i < n && sql[i] != '\n')
                 ++i;
         } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+            const int end = int(sql.indexOf(QLatin1String("*/"), i + 2));
             i = end < 0 ? n : end + 2;
-        } else if (c == '\'' || c == '"' || c == '`') {
-            skipQuoted(c);
-            tokens.push_back({Token::Other, QString()});
+        } else if (c == '\'') {
+            tokens.push_back({Token::String, QString(), quoted(c)});
+        } else if (c == '"' || c == '`') {
+            tokens.push_back({Token::Name, QString(), quoted(c)});
         } else if (c == '[') {
-            skipQuoted(QLatin1Char(']'));
-            tokens.push_back({Token::Other, QString()});
+            tokens.push_back({Token::Name, QString(), quoted(QLatin1Char(']'))});
         } else if (c.isLetter() || c == '_') {
             const int start = i;
             while (i < n && (sql[i].isLetterOrNumber() || sql[i] == '_' || sql[i] == '$'))
                 ++i;
-            tokens.push_back({Token::Word, sql.mid(start, i - start).toUpper()});
-        } else if (c == '(') {
-            tokens.push_back({Token::Open, QString()});
-            ++i;
-        } else if (c == ')') {
-            tokens.push_back({Token::Close, QString()});
-            ++i;
-        } else if (c == ',') {
-            tokens.push_back({Token::Comma, QString()});
-            ++i;
-        } else if (c == ';') {
-            tokens.push_back({Token::Semicolon, QString()});
-            ++i;
+            const QString word = sql.mid(start, i - start);
+            tokens.push_back({Token::Word, word.toUpper(), word});
         } else {
-            tokens.push_back({Token::Other, QString()});
+            Token::Kind kind = Token::Other;
+            if (c == '(')
+                kind = Token::Open;
+            else if (c == ')')
+                kind = Token::Close;
+            else if (c == ',')
+                kind = Token::Comma;
+            else if (c == '.' && !(i + 1 < n && sql[i + 1].isDigit()))
+                kind = Token::Dot;
+            else if (c == ';')
+                kind = Token::Semicolon;
+            tokens.push_back({kind, QString(), QString()});
             ++i;
         }
     }
     return tokens;
 }
+
+using Tokens = std::vector<Token>;
+
+// The index of the bracket that closes the one at `open`; `end` when none does.
+size_t Closing(const Tokens &tokens, size_t open, size_t end)
+{
+    int depth = 0;
+    for (size_t i = open; i < end; ++i) {
+        if (tokens[i].kind == Token::Open)
+            ++depth;
+        else if (tokens[i].kind == Token::Close && --depth == 0)
+            return i;
+    }
+    return end;
+}
+
+// A word that ends a FROM clause.
+bool IsClauseEnd(const Token &token)
+{
+    static const QSet<QString> words = {QStringLiteral("WHERE"),  QStringLiteral("GROUP"),
+                                        QStringLiteral("HAVING"), QStringLiteral("ORDER"),
+                                        QStringLiteral("LIMIT"),  QStringLiteral("WINDOW")};
+    return token.kind == Token::Word && words.contains(token.text);
+}
+
+// A word anywhere in [begin, end) that makes rows of more than one table row
+// (compound, DISTINCT, GROUP BY, JOIN, WITH, VALUES), or a comma between the
+// items of a FROM clause at any depth.
+bool RefusedAnywhere(const Tokens &tokens, size_t begin, size_t end)
+{
+    static const QSet<QString> refused = {QStringLiteral("UNION"),  QStringLiteral("INTERSECT"),
+                                          QStringLiteral("EXCEPT"), QStringLiteral("DISTINCT"),
+                                          QStringLiteral("GROUP"),  QStringLiteral("JOIN"),
+                                          QStringLiteral("WITH"),   QStringLiteral("VALUES")};
+    // Whether a FROM clause is open, one per nesting level.
+    std::vector<bool> inFrom(1, false);
+    for (size_t i = begin; i < end; ++i) {
+        const Token &t = tokens[i];
+        switch (t.kind) {
+        case Token::Word:
+            if (refused.contains(t.text))
+                return true;
+            if (t.text == "FROM")
+                inFrom.back() = true;
+            else if (IsClauseEnd(t))
+                inFrom.back() = false;
+            break;
+        case Token::Open:
+            inFrom.push_back(false);
+            break;
+        case Token::Close:
+            if (inFrom.size() > 1)
+                inFrom.pop_back();
+            break;
+        case Token::Comma:
+            if (inFrom.back())
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Follows what gives a SELECT its rows: the one item of its FROM clause, into
+// bracketed lists, subqueries and views, each of which must hold one table's
+// rows in turn.
+class SourceCheck
+{
+public:
+    explicit SourceCheck(const ViewDefinitions &views) : m_views(views) {}
+
+    // The SELECT in [begin, end), whose first token is the word SELECT.
+    bool Select(const Tokens &tokens, size_t begin, size_t end, int level) const
+    {
+        size_t i = begin + 1;
+        // The result columns: a subquery among them reports the origin of a
+        // column of its own row, which may be another row of the same table.
+        for (; i < end && !tokens[i].IsWord("FROM"); ++i) {
+            if (tokens[i].kind != Token::Open)
+                continue;
+            const size_t close = Closing(tokens, i, end);
+            for (size_t j = i + 1; j < close; ++j)
+                if (tokens[j].IsWord("SELECT"))
+                    return false;
+            i = close;
+        }
+        if (i >= end)
+            return true; // no FROM: no table
+        const size_t from = i + 1;
+        for (i = from; i < end; ++i) {
+            if (tokens[i].kind == Token::Open)
+                i = Closing(tokens, i, end);
+            else if (tokens[i].kind == Token::Semicolon || IsClauseEnd(tokens[i]))
+                break;
+        }
+        return FromItems(tokens, from, std::min(i, end), level);
+    }
+
+private:
+    static constexpr int MaxViewDepth = 32;
+
+    // The content of a FROM clause or of brackets within it.
+    bool FromItems(const Tokens &tokens, size_t begin, size_t end, int level) const
+    {
+        for (size_t i = begin; i < end; ++i) {
+            if (tokens[i].kind == Token::Open)
+                i = Closing(tokens, i, end);
+            else if (tokens[i].kind == Token::Comma)
+                return false;
+        }
+        if (begin >= end)
+            return false;
+        if (tokens[begin].kind == Token::Open) {
+            const size_t close = Closing(tokens, begin, end);
+            if (begin + 1 < close && tokens[begin + 1].IsWord("SELECT"))
+                return Select(tokens, begin + 1, close, level);
+            return FromItems(tokens, begin + 1, close, level);
+        }
+        if (!tokens[begin].CanBeName())
+            return false;
+        QString schema;
+        QString name = tokens[begin].name;
+        size_t next = begin + 1;
+        if (next + 1 < end && tokens[next].kind == Token::Dot && tokens[next + 1].CanBeName()) {
+            schema = name;
+            name = tokens[next + 1].name;
+            next += 2;
+        }
+        if (next < end && tokens[next].kind == Token::Open)
+            return true; // a table-valued function
+        return View(schema, name, level);
+    }
+
+    // A view is judged by the SELECT of its CREATE VIEW statement.
+    bool View(const QString &schema, const QString &name, int level) const
+    {
+        if (!m_views)
+            return true;
+        if (level >= MaxViewDepth)
+            return false;
+        const std::optional<QStringList> definitions = m_views(schema, name);
+        if (!definitions)
+            return false;
+        for (const QString &definition : *definitions) {
+            const Tokens tokens = Tokenize(definition);
+            size_t as = 0;
+            while (as < tokens.size() && !tokens[as].IsWord("AS")) {
+                if (tokens[as].kind == Token::Open)
+                    as = Closing(tokens, as, tokens.size());
+                ++as;
+            }
+            const size_t select = as + 1;
+            if (select >= tokens.size() || !tokens[select].IsWord("SELECT") ||
+                RefusedAnywhere(tokens, select, tokens.size()) ||
+                !Select(tokens, select, tokens.size(), level + 1))
+                return false;
+        }
+        return true;
+    }
+
+    const ViewDefinitions &m_views;
+};
 
 QString TrailingMessage(bool deleting)
 {
@@ -103,48 +277,46 @@ template <typename Work> void InSavepoint(const SqliteApi &api, sqlite3 *db, Wor
 
 } // namespace
 
-bool IsSingleTableSelect(const QString &sql)
+bool IsSingleTableSelect(const QString &sql, const ViewDefinitions &views)
 {
-    static const QSet<QString> refused = {QStringLiteral("UNION"),  QStringLiteral("INTERSECT"),
-                                          QStringLiteral("EXCEPT"), QStringLiteral("DISTINCT"),
-                                          QStringLiteral("GROUP"),  QStringLiteral("JOIN"),
-                                          QStringLiteral("WITH"),   QStringLiteral("VALUES")};
-    static const QSet<QString> clauseEnd = {QStringLiteral("WHERE"),  QStringLiteral("GROUP"),
-                                            QStringLiteral("HAVING"), QStringLiteral("ORDER"),
-                                            QStringLiteral("LIMIT"),  QStringLiteral("WINDOW")};
-
-    const std::vector<Token> tokens = Tokenize(sql);
-    if (tokens.empty() || tokens[0].kind != Token::Word || tokens[0].text != "SELECT")
+    const Tokens tokens = Tokenize(sql);
+    if (tokens.empty() || !tokens[0].IsWord("SELECT"))
         return false;
-    // Depth at which a FROM clause is open, or -1; one per nesting level.
-    std::vector<bool> inFrom(1, false);
-    for (const Token &t : tokens) {
-        switch (t.kind) {
-        case Token::Word:
-            if (refused.contains(t.text))
-                return false;
-            if (t.text == "FROM")
-                inFrom.back() = true;
-            else if (clauseEnd.contains(t.text))
-                inFrom.back() = false;
-            break;
-        case Token::Open:
-            inFrom.push_back(false);
-            break;
-        case Token::Close:
-            if (inFrom.size() > 1)
-                inFrom.pop_back();
-            break;
-        case Token::Comma:
-            if (inFrom.back())
-                return false;
-            break;
-        case Token::Semicolon:
-        case Token::Other:
-            break;
+    return !RefusedAnywhere(tokens, 0, tokens.size()) &&
+           SourceCheck(views).Select(tokens, 0, tokens.size(), 0);
+}
+
+ViewDefinitions CatalogueViews(const SqliteApi &api, sqlite3 *db)
+{
+    return [&api, db](const QString &schema, const QString &name) -> std::optional<QStringList> {
+        try {
+            QStringList schemas;
+            if (!schema.isEmpty()) {
+                schemas.append(schema);
+            } else {
+                // Unqualified, the name may stand for an object of any schema;
+                // every view it may denote is judged.
+                Statement list(api, db, QStringLiteral("SELECT name FROM pragma_database_list"));
+                while (list.Step())
+                    schemas.append(list.Column(0).toString());
+                if (!schemas.contains(QLatin1String("temp"), Qt::CaseInsensitive))
+                    schemas.append(QStringLiteral("temp"));
+            }
+            QStringList found;
+            for (const QString &s : std::as_const(schemas)) {
+                Statement views(api, db,
+                                QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = "
+                                               "'view' AND name = ?1 COLLATE NOCASE")
+                                    .arg(QuoteIdentifier(s)));
+                views.Bind(1, QVariant(name));
+                while (views.Step())
+                    found.append(views.Column(0).toString());
+            }
+            return found;
+        } catch (const EDatabaseError &) {
+            return std::nullopt;
         }
-    }
-    return true;
+    };
 }
 
 void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
@@ -272,10 +444,63 @@ QString RowIdentity::KeyCondition() const
     return parts.join(QLatin1String(" AND "));
 }
 
-void RowIdentity::BindKey(Statement &statement, int first, const std::vector<QVariant> &row) const
+QString RowIdentity::RowAsRead(const std::vector<int> &compared, const std::vector<QVariant> &row,
+                               std::vector<QVariant> &values) const
 {
-    for (size_t k = 0; k < m_keyColumns.size(); ++k)
-        statement.Bind(first + int(k), row[size_t(m_keyColumns[k])]);
+    // The key first, in a form an index serves.
+    QStringList parts;
+    bool nullKey = false;
+    for (size_t k = 0; k < m_keyColumns.size(); ++k) {
+        parts.append(QuoteIdentifier(m_keyNames[k]) + QLatin1String(" IS ?"));
+        values.push_back(row[size_t(m_keyColumns[k])]);
+        nullKey = nullKey || !values.back().isValid();
+    }
+    // A text key of a rowid table may hold NULL in several rows: such a key
+    // must still name one row, whatever the values tell apart.
+    if (nullKey) {
+        parts.append(
+            QStringLiteral("(SELECT count(*) FROM %1 WHERE %2) = 1").arg(Target(), KeyCondition()));
+        for (int column : m_keyColumns)
+            values.push_back(row[size_t(column)]);
+    }
+    // Then each value exactly as read: the same storage class and the same
+    // value, compared apart from the column's affinity (the unary plus) and
+    // collation, so that 1 never matches '1' or 1.0, nor 'abc' 'ABC'. The key's
+    // columns too: a key that its collation finds may name another row.
+    std::vector<int> exact;
+    for (int column : m_keyColumns)
+        if (!m_columnTargets[size_t(column)].isEmpty())
+            exact.push_back(column);
+    for (int column : compared)
+        if (std::find(exact.begin(), exact.end(), column) == exact.end())
+            exact.push_back(column);
+    for (int column : exact) {
+        const QString name = QuoteIdentifier(m_columnTargets[size_t(column)]);
+        const QVariant &value = row[size_t(column)];
+        const char *storageClass = nullptr;
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
+            parts.append(name + QLatin1String(" IS NULL"));
+            continue;
+        case QMetaType::QString:
+            storageClass = "text";
+            break;
+        case QMetaType::QByteArray:
+            storageClass = "blob";
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            storageClass = "real";
+            break;
+        default: // bound as an integer (Statement::Bind)
+            storageClass = "integer";
+            break;
+        }
+        parts.append(QStringLiteral("(typeof(%1) = '%2' AND +%1 = ? COLLATE BINARY)")
+                         .arg(name, QLatin1String(storageClass)));
+        values.push_back(value);
+    }
+    return parts.join(QLatin1String(" AND "));
 }
 
 void RowIdentity::ReRead(const SqliteApi &api, sqlite3 *db, const QString &condition,
@@ -319,14 +544,17 @@ void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, const std::vector<QV
         }
     if (written.empty())
         return;
+    std::vector<QVariant> asRead;
+    const QString condition = RowAsRead(written, oldRow, asRead);
     InSavepoint(api, db, [&] {
         Statement update(api, db,
                          QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                             .arg(Target(), sets.join(QLatin1String(", ")), KeyCondition()));
+                             .arg(Target(), sets.join(QLatin1String(", ")), condition));
         int index = 1;
         for (int column : written)
             update.Bind(index++, newRow[size_t(column)]);
-        BindKey(update, index, oldRow);
+        for (const QVariant &value : asRead)
+            update.Bind(index++, value);
         update.RunToEnd();
         if (api.changes(db) != 1)
             throw EDatabaseError(TrailingMessage(false));
@@ -385,10 +613,18 @@ void RowIdentity::Delete(const SqliteApi &api, sqlite3 *db, const std::vector<QV
 {
     if (!m_valid)
         throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    std::vector<int> columns;
+    for (size_t i = 0; i < m_columnWritable.size(); ++i)
+        if (m_columnWritable[i])
+            columns.push_back(int(i));
+    std::vector<QVariant> asRead;
+    const QString condition = RowAsRead(columns, row, asRead);
     InSavepoint(api, db, [&] {
         Statement remove(api, db,
-                         QStringLiteral("DELETE FROM %1 WHERE %2").arg(Target(), KeyCondition()));
-        BindKey(remove, 1, row);
+                         QStringLiteral("DELETE FROM %1 WHERE %2").arg(Target(), condition));
+        int index = 1;
+        for (const QVariant &value : asRead)
+            remove.Bind(index++, value);
         remove.RunToEnd();
         if (api.changes(db) != 1)
             throw EDatabaseError(TrailingMessage(true));

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -19,11 +21,23 @@ struct ResultColumn
     QString origin;
 };
 
+// The CREATE VIEW statements that a name in a FROM clause may denote: in the
+// schema named, or in any schema when `schema` is empty; none for a table.
+// nullopt when the catalogue cannot be read.
+using ViewDefinitions =
+    std::function<std::optional<QStringList>(const QString &schema, const QString &name)>;
+
 // Whether the statement is a plain SELECT of one table: no compound, DISTINCT,
-// GROUP BY, join (JOIN or a comma between FROM items), WITH or VALUES. Only such
-// a result can have its rows written back, since the engine reports the origin
-// of a UNION column or of a self-join's second table as the first table's.
-bool IsSingleTableSelect(const QString &sql);
+// GROUP BY, join (JOIN or a comma between FROM items, also in brackets), WITH,
+// VALUES or subquery among the result columns. A subquery in the FROM clause,
+// and with `views` a view named there, is judged by its own SQL in the same
+// way. Only such a result can have its rows written back, since the engine
+// reports the origin of a UNION column, of a self-join's second table or of a
+// subquery's column as a column of the first table, also through a view.
+bool IsSingleTableSelect(const QString &sql, const ViewDefinitions &views = {});
+
+// The views of the connection's catalogue, for IsSingleTableSelect.
+ViewDefinitions CatalogueViews(const SqliteApi &api, sqlite3 *db);
 
 // How the rows of a result are found again in their table: by the rowid (or
 // its alias) or by the full primary key. Valid only when every column that
@@ -45,6 +59,9 @@ public:
 
     // Each writes one row inside a savepoint and throws EDatabaseError when it
     // would not change exactly one row. `row` holds one value per result column.
+    // An update finds its row as read by the values of the columns it writes, a
+    // delete by those of every writable column, so that a row another program
+    // changed, or replaced under the same rowid or key, is left alone.
     void Update(const SqliteApi &api, sqlite3 *db, const std::vector<QVariant> &oldRow,
                 std::vector<QVariant> &newRow, const std::vector<bool> &changed) const;
     void Insert(const SqliteApi &api, sqlite3 *db, std::vector<QVariant> &newRow,
@@ -58,7 +75,11 @@ public:
 private:
     QString Target() const;
     QString KeyCondition() const;
-    void BindKey(class Statement &statement, int first, const std::vector<QVariant> &row) const;
+    // The row as read: found by its key and by the exact values read of the
+    // `compared` result columns (and of the key's columns). Fills `values` with
+    // the parameters in order.
+    QString RowAsRead(const std::vector<int> &compared, const std::vector<QVariant> &row,
+                      std::vector<QVariant> &values) const;
     void ReRead(const SqliteApi &api, sqlite3 *db, const QString &condition,
                 const std::vector<QVariant> &keyValues, std::vector<QVariant> &row) const;
 
