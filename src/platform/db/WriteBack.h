@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/db/SingleTableSelect.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
-#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -20,24 +20,6 @@ struct ResultColumn
     QString table;
     QString origin;
 };
-
-// The CREATE VIEW statements that a name in a FROM clause may denote: in the
-// schema named, or in any schema when `schema` is empty; none for a table.
-// nullopt when the catalogue cannot be read.
-using ViewDefinitions =
-    std::function<std::optional<QStringList>(const QString &schema, const QString &name)>;
-
-// Whether the statement is a plain SELECT of one table: no compound, DISTINCT,
-// GROUP BY, join (JOIN or a comma between FROM items, also in brackets), WITH,
-// VALUES or subquery among the result columns. A subquery in the FROM clause,
-// and with `views` a view named there, is judged by its own SQL in the same
-// way. Only such a result can have its rows written back, since the engine
-// reports the origin of a UNION column, of a self-join's second table or of a
-// subquery's column as a column of the first table, also through a view.
-bool IsSingleTableSelect(const QString &sql, const ViewDefinitions &views = {});
-
-// The views of the connection's catalogue, for IsSingleTableSelect.
-ViewDefinitions CatalogueViews(const SqliteApi &api, sqlite3 *db);
 
 // How the rows of a result are found again in their table: by the rowid (or
 // its alias) or by the full primary key. Valid only when every column that
