@@ -105,7 +105,9 @@ bool DataSetModel::WriteCell(const QModelIndex &index, const QVariant &value)
             return false;
         dataSet->Edit();
     }
-    if (field->AsString() == value.toString() && !field->IsNull())
+    // The editor opened with the field's text (empty for NULL): closed with
+    // that text, it changes nothing, so a NULL never turns into ''.
+    if (field->AsString() == value.toString())
         return false;
     field->SetAsString(value.toString());
     return true;

@@ -112,8 +112,9 @@ void TLiteDataSet::ResolveIdentity(sqlite3_stmt *stmt, FetchResult &result) cons
                            Utf8(api.column_database_name(stmt, i)),
                            Utf8(api.column_table_name(stmt, i)),
                            Utf8(api.column_origin_name(stmt, i))});
-    result.identity.Resolve(api, m_connection->Handle(), columns, result.producingReadOnly,
-                            IsSingleTableSelect(result.producingSql));
+    sqlite3 *db = m_connection->Handle();
+    result.identity.Resolve(api, db, columns, result.producingReadOnly,
+                            IsSingleTableSelect(result.producingSql, CatalogueViews(api, db)));
     // A value cut by a rule must never be written back as if it were whole.
     const std::vector<bool> &cut = result.fieldsDefined ? result.cutColumns : m_cutColumns;
     if (std::find(cut.begin(), cut.end(), true) != cut.end())

@@ -8,74 +8,6 @@
 
 namespace {
 
-struct Token
-{
-    enum Kind { Word, Open, Close, Comma, Semicolon, Other } kind;
-    QString text; // upper-case for words
-};
-
-// Words, brackets and commas of an SQL text; literals, quoted names and comments
-// are skipped so a keyword inside them never counts.
-std::vector<Token> Tokenize(const QString &sql)
-{
-    std::vector<Token> tokens;
-    const int n = int(sql.size());
-    int i = 0;
-    auto skipQuoted = [&](QChar close) {
-        ++i;
-        while (i < n) {
-            if (sql[i] == close) {
-                if (i + 1 < n && sql[i + 1] == close && close != QLatin1Char(']')) {
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                return;
-            }
-            ++i;
-        }
-    };
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            while (i < n && sql[i] != '\n')
-                ++i;
-        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == '\'' || c == '"' || c == '`') {
-            skipQuoted(c);
-            tokens.push_back({Token::Other, QString()});
-        } else if (c == '[') {
-            skipQuoted(QLatin1Char(']'));
-            tokens.push_back({Token::Other, QString()});
-        } else if (c.isLetter() || c == '_') {
-            const int start = i;
-            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == '_' || sql[i] == '$'))
-                ++i;
-            tokens.push_back({Token::Word, sql.mid(start, i - start).toUpper()});
-        } else if (c == '(') {
-            tokens.push_back({Token::Open, QString()});
-            ++i;
-        } else if (c == ')') {
-            tokens.push_back({Token::Close, QString()});
-            ++i;
-        } else if (c == ',') {
-            tokens.push_back({Token::Comma, QString()});
-            ++i;
-        } else if (c == ';') {
-            tokens.push_back({Token::Semicolon, QString()});
-            ++i;
-        } else {
-            tokens.push_back({Token::Other, QString()});
-            ++i;
-        }
-    }
-    return tokens;
-}
-
 QString TrailingMessage(bool deleting)
 {
     return deleting ? QStringLiteral("Row cannot be located for deleting. "
@@ -102,50 +34,6 @@ template <typename Work> void InSavepoint(const SqliteApi &api, sqlite3 *db, Wor
 }
 
 } // namespace
-
-bool IsSingleTableSelect(const QString &sql)
-{
-    static const QSet<QString> refused = {QStringLiteral("UNION"),  QStringLiteral("INTERSECT"),
-                                          QStringLiteral("EXCEPT"), QStringLiteral("DISTINCT"),
-                                          QStringLiteral("GROUP"),  QStringLiteral("JOIN"),
-                                          QStringLiteral("WITH"),   QStringLiteral("VALUES")};
-    static const QSet<QString> clauseEnd = {QStringLiteral("WHERE"),  QStringLiteral("GROUP"),
-                                            QStringLiteral("HAVING"), QStringLiteral("ORDER"),
-                                            QStringLiteral("LIMIT"),  QStringLiteral("WINDOW")};
-
-    const std::vector<Token> tokens = Tokenize(sql);
-    if (tokens.empty() || tokens[0].kind != Token::Word || tokens[0].text != "SELECT")
-        return false;
-    // Depth at which a FROM clause is open, or -1; one per nesting level.
-    std::vector<bool> inFrom(1, false);
-    for (const Token &t : tokens) {
-        switch (t.kind) {
-        case Token::Word:
-            if (refused.contains(t.text))
-                return false;
-            if (t.text == "FROM")
-                inFrom.back() = true;
-            else if (clauseEnd.contains(t.text))
-                inFrom.back() = false;
-            break;
-        case Token::Open:
-            inFrom.push_back(false);
-            break;
-        case Token::Close:
-            if (inFrom.size() > 1)
-                inFrom.pop_back();
-            break;
-        case Token::Comma:
-            if (inFrom.back())
-                return false;
-            break;
-        case Token::Semicolon:
-        case Token::Other:
-            break;
-        }
-    }
-    return true;
-}
 
 void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
                           const std::vector<ResultColumn> &columns, bool readOnlyStatement,
@@ -272,10 +160,63 @@ QString RowIdentity::KeyCondition() const
     return parts.join(QLatin1String(" AND "));
 }
 
-void RowIdentity::BindKey(Statement &statement, int first, const std::vector<QVariant> &row) const
+QString RowIdentity::RowAsRead(const std::vector<int> &compared, const std::vector<QVariant> &row,
+                               std::vector<QVariant> &values) const
 {
-    for (size_t k = 0; k < m_keyColumns.size(); ++k)
-        statement.Bind(first + int(k), row[size_t(m_keyColumns[k])]);
+    // The key first, in a form an index serves.
+    QStringList parts;
+    bool nullKey = false;
+    for (size_t k = 0; k < m_keyColumns.size(); ++k) {
+        parts.append(QuoteIdentifier(m_keyNames[k]) + QLatin1String(" IS ?"));
+        values.push_back(row[size_t(m_keyColumns[k])]);
+        nullKey = nullKey || !values.back().isValid();
+    }
+    // A text key of a rowid table may hold NULL in several rows: such a key
+    // must still name one row, whatever the values tell apart.
+    if (nullKey) {
+        parts.append(
+            QStringLiteral("(SELECT count(*) FROM %1 WHERE %2) = 1").arg(Target(), KeyCondition()));
+        for (int column : m_keyColumns)
+            values.push_back(row[size_t(column)]);
+    }
+    // Then each value exactly as read: the same storage class and the same
+    // value, compared apart from the column's affinity (the unary plus) and
+    // collation, so that 1 never matches '1' or 1.0, nor 'abc' 'ABC'. The key's
+    // columns too: a key that its collation finds may name another row.
+    std::vector<int> exact;
+    for (int column : m_keyColumns)
+        if (!m_columnTargets[size_t(column)].isEmpty())
+            exact.push_back(column);
+    for (int column : compared)
+        if (std::find(exact.begin(), exact.end(), column) == exact.end())
+            exact.push_back(column);
+    for (int column : exact) {
+        const QString name = QuoteIdentifier(m_columnTargets[size_t(column)]);
+        const QVariant &value = row[size_t(column)];
+        const char *storageClass = nullptr;
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
+            parts.append(name + QLatin1String(" IS NULL"));
+            continue;
+        case QMetaType::QString:
+            storageClass = "text";
+            break;
+        case QMetaType::QByteArray:
+            storageClass = "blob";
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            storageClass = "real";
+            break;
+        default: // bound as an integer (Statement::Bind)
+            storageClass = "integer";
+            break;
+        }
+        parts.append(QStringLiteral("(typeof(%1) = '%2' AND +%1 = ? COLLATE BINARY)")
+                         .arg(name, QLatin1String(storageClass)));
+        values.push_back(value);
+    }
+    return parts.join(QLatin1String(" AND "));
 }
 
 void RowIdentity::ReRead(const SqliteApi &api, sqlite3 *db, const QString &condition,
@@ -319,14 +260,17 @@ void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, const std::vector<QV
         }
     if (written.empty())
         return;
+    std::vector<QVariant> asRead;
+    const QString condition = RowAsRead(written, oldRow, asRead);
     InSavepoint(api, db, [&] {
         Statement update(api, db,
                          QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                             .arg(Target(), sets.join(QLatin1String(", ")), KeyCondition()));
+                             .arg(Target(), sets.join(QLatin1String(", ")), condition));
         int index = 1;
         for (int column : written)
             update.Bind(index++, newRow[size_t(column)]);
-        BindKey(update, index, oldRow);
+        for (const QVariant &value : asRead)
+            update.Bind(index++, value);
         update.RunToEnd();
         if (api.changes(db) != 1)
             throw EDatabaseError(TrailingMessage(false));
@@ -385,10 +329,18 @@ void RowIdentity::Delete(const SqliteApi &api, sqlite3 *db, const std::vector<QV
 {
     if (!m_valid)
         throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    std::vector<int> columns;
+    for (size_t i = 0; i < m_columnWritable.size(); ++i)
+        if (m_columnWritable[i])
+            columns.push_back(int(i));
+    std::vector<QVariant> asRead;
+    const QString condition = RowAsRead(columns, row, asRead);
     InSavepoint(api, db, [&] {
         Statement remove(api, db,
-                         QStringLiteral("DELETE FROM %1 WHERE %2").arg(Target(), KeyCondition()));
-        BindKey(remove, 1, row);
+                         QStringLiteral("DELETE FROM %1 WHERE %2").arg(Target(), condition));
+        int index = 1;
+        for (const QVariant &value : asRead)
+            remove.Bind(index++, value);
         remove.RunToEnd();
         if (api.changes(db) != 1)
             throw EDatabaseError(TrailingMessage(true));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/SingleTableSelect.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -18,12 +20,6 @@ struct ResultColumn
     QString table;
     QString origin;
 };
-
-// Whether the statement is a plain SELECT of one table: no compound, DISTINCT,
-// GROUP BY, join (JOIN or a comma between FROM items), WITH or VALUES. Only such
-// a result can have its rows written back, since the engine reports the origin
-// of a UNION column or of a self-join's second table as the first table's.
-bool IsSingleTableSelect(const QString &sql);
 
 // How the rows of a result are found again in their table: by the rowid (or
 // its alias) or by the full primary key. Valid only when every column that
@@ -45,6 +41,9 @@ public:
 
     // Each writes one row inside a savepoint and throws EDatabaseError when it
     // would not change exactly one row. `row` holds one value per result column.
+    // An update finds its row as read by the values of the columns it writes, a
+    // delete by those of every writable column, so that a row another program
+    // changed, or replaced under the same rowid or key, is left alone.
     void Update(const SqliteApi &api, sqlite3 *db, const std::vector<QVariant> &oldRow,
                 std::vector<QVariant> &newRow, const std::vector<bool> &changed) const;
     void Insert(const SqliteApi &api, sqlite3 *db, std::vector<QVariant> &newRow,
@@ -58,7 +57,11 @@ public:
 private:
     QString Target() const;
     QString KeyCondition() const;
-    void BindKey(class Statement &statement, int first, const std::vector<QVariant> &row) const;
+    // The row as read: found by its key and by the exact values read of the
+    // `compared` result columns (and of the key's columns). Fills `values` with
+    // the parameters in order.
+    QString RowAsRead(const std::vector<int> &compared, const std::vector<QVariant> &row,
+                      std::vector<QVariant> &values) const;
     void ReRead(const SqliteApi &api, sqlite3 *db, const QString &condition,
                 const std::vector<QVariant> &keyValues, std::vector<QVariant> &row) const;
 

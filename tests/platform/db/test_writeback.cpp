@@ -23,6 +23,15 @@ TEST(WriteBack, SingleTableSelects)
         {"SELECT t.* FROM t, u WHERE u.id = t.id", false},
         {"SELECT a.x, b.y FROM t a, t b", false},
         {"SELECT * FROM (SELECT id FROM t, u)", false},
+        // Two rows of one table side by side in a bracketed list or through a
+        // subquery in the column list: the engine names one table for both.
+        {"SELECT a.x, b.y FROM (t a, t b) WHERE b.id = a.id + 1", false},
+        {"SELECT * FROM ((t a, t b))", false},
+        {"SELECT id, (SELECT y FROM t n WHERE n.id = t.id + 1) AS y FROM t", false},
+        {"SELECT id, max((SELECT 1)) FROM t", false},
+        {"SELECT * FROM (SELECT id, y FROM t) WHERE id > 1", true},
+        {"SELECT * FROM ((t))", true},
+        {"SELECT id, y FROM t WHERE y = (SELECT max(y) FROM t)", true},
         {"WITH c AS (SELECT * FROM t) SELECT * FROM c", false},
         {"VALUES (1), (2)", false},
         {"INSERT INTO t VALUES (1) RETURNING *", false},
@@ -30,6 +39,81 @@ TEST(WriteBack, SingleTableSelects)
     };
     for (const auto &[sql, single] : cases)
         EXPECT_EQ(IsSingleTableSelect(sql), single) << sql;
+}
+
+// The views of a small schema, as the catalogue gives them: by schema (any
+// when the name is not qualified) and name in any letter case.
+std::optional<QStringList> KnownViews(const QString &schema, const QString &name)
+{
+    static const std::pair<const char *, const char *> views[] = {
+        {"main.pairs", "CREATE VIEW pairs AS SELECT a.id, b.v AS nextv FROM s a, s b"
+                       " WHERE b.id = a.id + 1"},
+        {"main.Pair View", "CREATE VIEW \"Pair View\" AS SELECT a.id, b.v FROM s a"
+                           " JOIN s b ON b.id = a.id + 1"},
+        {"main.renamed", "CREATE VIEW renamed AS SELECT v AS name, id AS key FROM s"},
+        {"main.listed", "CREATE VIEW listed(k, n) AS SELECT id, v FROM s WHERE v <> 'as'"},
+        {"main.listedpairs", "create view listedpairs (k, n) as select a.id, b.v from s a, s b"},
+        {"main.ofrenamed", "CREATE VIEW ofrenamed AS SELECT key, name FROM renamed"},
+        {"main.ofpairs", "CREATE VIEW ofpairs AS SELECT * FROM (SELECT id, nextv FROM pairs)"},
+        {"main.unioned", "CREATE VIEW unioned AS SELECT id, v FROM s UNION ALL"
+                         " SELECT id, v FROM s2"},
+        {"main.looking", "CREATE VIEW looking AS SELECT id, (SELECT v FROM s n"
+                         " WHERE n.id = s.id + 1) AS v FROM s"},
+        {"main.loop", "CREATE VIEW loop AS SELECT * FROM loop"},
+        {"temp.tpairs", "CREATE TEMP VIEW tpairs AS SELECT a.id, b.v FROM s a, s b"},
+        {"temp.trenamed", "CREATE TEMPORARY VIEW IF NOT EXISTS trenamed AS"
+                          " SELECT id AS k FROM main.s"},
+        // The same name in two schemas: either may be the one meant.
+        {"main.twice", "CREATE VIEW twice AS SELECT id FROM s"},
+        {"aux.twice", "CREATE VIEW twice AS SELECT a.id FROM s a, s b"},
+    };
+    if (name.compare("unreadable", Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    QStringList found;
+    for (const auto &[key, sql] : views) {
+        const QString qualified = QString::fromUtf8(key);
+        const int dot = int(qualified.indexOf('.'));
+        if ((schema.isEmpty() || qualified.left(dot).compare(schema, Qt::CaseInsensitive) == 0) &&
+            qualified.mid(dot + 1).compare(name, Qt::CaseInsensitive) == 0)
+            found << QString::fromUtf8(sql);
+    }
+    return found;
+}
+
+TEST(WriteBack, AViewInTheFromClauseIsJudgedByItsOwnSql)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"SELECT * FROM renamed", true},
+        {"SELECT name FROM main.renamed WHERE key = 2", true},
+        {"SELECT * FROM listed", true},
+        {"SELECT * FROM ofrenamed", true},
+        {"SELECT * FROM trenamed", true},
+        {"SELECT * FROM temp.trenamed", true},
+        {"SELECT * FROM (SELECT * FROM renamed)", true},
+        {"SELECT * FROM s WHERE id IN (SELECT id FROM pairs)", true},
+        {"SELECT * FROM s", true},
+        {"SELECT * FROM pairs", false},
+        {"SELECT * FROM main.pairs", false},
+        {"SELECT * FROM \"main\".\"pairs\"", false},
+        {"SELECT * FROM [PAIRS] p", false},
+        {"SELECT * FROM `Pairs` AS p WHERE id > 1", false},
+        {"SELECT * FROM 'pairs'", false},
+        {"SELECT * FROM \"Pair View\"", false},
+        {"SELECT * FROM listedpairs", false},
+        {"SELECT * FROM ofpairs", false},
+        {"SELECT * FROM unioned", false},
+        {"SELECT * FROM looking", false},
+        {"SELECT * FROM loop", false},
+        {"SELECT * FROM tpairs", false},
+        {"SELECT * FROM temp.tpairs", false},
+        {"SELECT * FROM (SELECT * FROM pairs)", false},
+        {"SELECT * FROM ((pairs))", false},
+        {"SELECT * FROM twice", false},
+        {"SELECT * FROM main.twice", true},
+        {"SELECT * FROM unreadable", false},
+    };
+    for (const auto &[sql, single] : cases)
+        EXPECT_EQ(IsSingleTableSelect(sql, KnownViews), single) << sql;
 }
 
 TEST_F(DbTest, PostWritesOnlyTheChangedFieldsAndReadsTheRowAgain)

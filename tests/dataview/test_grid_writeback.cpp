@@ -1,0 +1,191 @@
+#include "test_table_lists_support.h"
+#include "test_table_view_support.h"
+
+#include "platform/db/DBGrid.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/LiteQuery.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using Kind = RecordingDialogs::Kind;
+
+class GridWriteBack : public TableListsWindow
+{
+protected:
+    TfrmCorvanemain &startWith(const char *sql)
+    {
+        TfrmCorvanemain &w = startWithLists(sql);
+        w.DataSource1->AutoEdit = true;
+        return w;
+    }
+
+    // The user's keys, each to the widget that has the focus then (the grid,
+    // or the cell editor that a key opened).
+    void keys(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+    // The cell editor hands its text over through the event loop.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    void goToCell(int row, int column)
+    {
+        TDBGrid *grid = win().DBGrid1;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, column));
+    }
+    QLineEdit *cellEditor()
+    {
+        TDBGrid *grid = win().DBGrid1;
+        return qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    }
+
+    QString file(const QString &sql) { return SecondConnection(databasePath()).text(sql); }
+};
+
+const char *const Pairs = "CREATE TABLE s(id INTEGER PRIMARY KEY, v VARCHAR(10));"
+                          "INSERT INTO s VALUES (1, 'one'), (2, 'two'), (3, 'three');"
+                          "CREATE VIEW pairs AS SELECT s1.id AS id, s2.v AS nextv FROM s s1, s s2"
+                          " WHERE s2.id = s1.id + 1;"
+                          "CREATE TABLE r(v VARCHAR(10), w INTEGER);"
+                          "INSERT INTO r VALUES ('r1', 1), ('r2', 2), ('r3', 3);";
+
+const char *const RowsOfS = "SELECT group_concat(id || v, ' ') FROM (SELECT * FROM s ORDER BY id)";
+const char *const RowsOfR = "SELECT group_concat(rowid || v || w, ' ') FROM r";
+
+} // namespace
+
+TEST_F(GridWriteBack, ALiveResultOfAViewOverTwoRowsOfATableCannotBeTypedInto)
+{
+    TfrmCorvanemain &w = startWith(Pairs);
+    w.chkReqLive->setChecked(true);
+    runSql("SELECT * FROM pairs");
+    ASSERT_EQ(w.GridDataSet(), static_cast<TDataSet *>(w.LiteQuery1));
+    ASSERT_EQ(w.LiteQuery1->FieldByName("nextv")->AsString(), "two");
+    dialogs.clear();
+
+    goToCell(0, 1);
+    keys("NEW");
+    key(Qt::Key_Down);
+
+    EXPECT_EQ(cellEditor(), nullptr);
+    EXPECT_FALSE(w.LiteQuery1->CanModify());
+    EXPECT_EQ(w.LiteQuery1->State(), TDataSetState::dsBrowse);
+    EXPECT_FALSE(w.DBNavigator1->findChild<QWidget *>("nbEdit")->isEnabled());
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(file(RowsOfS), "1one 2two 3three");
+}
+
+TEST_F(GridWriteBack, ARowAnotherProgramReplacedIsNeitherOverwrittenNorDeleted)
+{
+    TfrmCorvanemain &w = startWith(Pairs);
+    OpenListedTable(w, "r");
+    ASSERT_TRUE(w.LiteTable1->CanModify());
+    // The row shown third gives its rowid to the other program's new row.
+    ASSERT_TRUE(SecondConnection(databasePath())
+                    .exec("DELETE FROM r WHERE w = 3; INSERT INTO r VALUES ('intruder', 99);"));
+    dialogs.clear();
+
+    goToCell(2, 0);
+    keys("mine");
+    ASSERT_NE(cellEditor(), nullptr);
+    key(Qt::Key_Up);
+
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.last().kind, Kind::ShowException);
+    EXPECT_EQ(dialogs.last().text,
+              "Row cannot be located for updating. The row may have been changed or deleted.");
+    EXPECT_EQ(w.LiteTable1->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(w.LiteTable1->RecNo(), 3);
+    EXPECT_EQ(w.LiteTable1->FieldByName("v")->AsString(), "mine");
+    EXPECT_EQ(file(RowsOfR), "1r11 2r22 3intruder99");
+
+    // Esc gives the row back as read; the delete is refused the same way.
+    key(Qt::Key_Escape);
+    ASSERT_EQ(w.LiteTable1->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(w.LiteTable1->FieldByName("v")->AsString(), "r3");
+    dialogs.clear();
+    dialogs.answers = {mrOk};
+    key(Qt::Key_Delete, Qt::ControlModifier);
+
+    ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.shown.first().text, "Delete record?");
+    EXPECT_EQ(dialogs.last().kind, Kind::ShowException);
+    EXPECT_EQ(dialogs.last().text,
+              "Row cannot be located for deleting. The row may have been changed or deleted.");
+    EXPECT_EQ(w.LiteTable1->RecordCount(), 3);
+    EXPECT_EQ(file(RowsOfR), "1r11 2r22 3intruder99");
+}
+
+namespace {
+
+// A column of the table nulls, whose second row is NULL throughout.
+struct NullCell
+{
+    const char *column;
+    bool typedInto; // memo cells have their own editor, not the grid's
+};
+
+const NullCell NullCells[] = {
+    {"s", true}, {"c", true}, {"ws", true}, {"t", false}, {"i", true}, {"r", true},
+    {"n", true}, {"b", true}, {"d", true},  {"dt", true}, {"u", true}, {"m", true},
+};
+
+} // namespace
+
+TEST_F(GridWriteBack, F2AndReturnOnANullCellLeaveItNull)
+{
+    TfrmCorvanemain &w = startWith(
+        "CREATE TABLE nulls(id INTEGER PRIMARY KEY, s VARCHAR(10), c CHAR(5), ws NVARCHAR(10),"
+        " t TEXT, i INTEGER, r REAL, n NUMERIC, b BOOLEAN, d DATE, dt DATETIME, u, m);"
+        "INSERT INTO nulls VALUES (1, 'x', 'x', 'x', 'x', 1, 1.5, 1, 1, '2024-01-02',"
+        " '2024-01-02 03:04:05', 7, 2.5), (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
+        " NULL, NULL, NULL, NULL);");
+    for (const bool live : {false, true}) {
+        if (live) {
+            w.chkReqLive->setChecked(true);
+            runSql("SELECT * FROM nulls");
+        } else {
+            OpenListedTable(w, "nulls");
+        }
+        TDataSet *dataSet = w.GridDataSet();
+        ASSERT_TRUE(dataSet->CanModify());
+        dialogs.clear();
+        for (const NullCell &cell : NullCells) {
+            SCOPED_TRACE(std::string(cell.column) + (live ? " live" : " table view"));
+            goToCell(1, dataSet->FieldByName(cell.column)->Index());
+            key(Qt::Key_F2);
+            QLineEdit *editor = cellEditor();
+            EXPECT_EQ(editor != nullptr, cell.typedInto);
+            if (editor) {
+                EXPECT_EQ(editor->text(), "");
+            }
+            key(Qt::Key_Return);
+            click("nbPost");
+            EXPECT_EQ(dataSet->State(), TDataSetState::dsBrowse);
+            EXPECT_TRUE(dataSet->FieldByName(cell.column)->IsNull());
+            EXPECT_EQ(file(QString("SELECT typeof(%1) FROM nulls WHERE id = 2").arg(cell.column)),
+                      "null");
+        }
+        EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
+    }
+
+    // A text that differs from the one shown is still written: emptying a
+    // cell that held text stores the empty text.
+    goToCell(0, w.GridDataSet()->FieldByName("s")->Index());
+    key(Qt::Key_F2);
+    ASSERT_NE(cellEditor(), nullptr);
+    cellEditor()->clear();
+    key(Qt::Key_Return);
+    click("nbPost");
+    EXPECT_EQ(file("SELECT typeof(s) || quote(s) FROM nulls WHERE id = 1"), "text''");
+}
