@@ -33,6 +33,24 @@ void PrintTo(const BreakKind &kind, std::ostream *os)
 class NamesWithBreaks : public TableListsWindow, public ::testing::WithParamInterface<BreakKind>
 {
 protected:
+    // The first column of every row, read on a connection of its own.
+    QStringList valuesOnFile(const QString &sql)
+    {
+        sqlite3 *db = nullptr;
+        QStringList values;
+        EXPECT_EQ(sqlite3_open(databasePath().toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK)
+            values << QString("error: ") + sqlite3_errmsg(db);
+        while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+            values << QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return values;
+    }
+
     QString named(const char *before, const char *after) const
     {
         return QString::fromLatin1(before) + QString::fromLatin1(GetParam().chars) +
@@ -85,18 +103,23 @@ TEST_P(NamesWithBreaks, ReachTheEngineFromTheListsTheTableViewAndTheSchema)
     EXPECT_EQ(w.LiteQuery1->Field(0)->AsString(), "value");
     EXPECT_EQ(w.DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), column);
 
-    // The table view, then the schema of the table it shows.
+    // The table view writes an edit back, then the schema of the table it shows.
     DoubleClickRow(*w.lbTables, 0);
     ASSERT_EQ(w.GridDataSet(), w.LiteTable1);
     ASSERT_TRUE(w.LiteTable1->Active());
     EXPECT_EQ(w.LiteTable1->RecordCount(), 1);
     EXPECT_EQ(w.LiteTable1->Field(0)->AsString(), "value");
+    w.LiteTable1->Edit();
+    w.LiteTable1->Field(0)->SetAsString("edited");
+    w.LiteTable1->Post();
     emit w.mnuTables->aboutToShow();
     click("mnuTableSchema");
     ASSERT_EQ(dialogs.shown.size(), 1);
     const QString heading = "Current table [\"" + table + "\"] schema:";
     EXPECT_EQ(dialogs.last().text, heading + "\r\n" + QString(27, '=') + "\r\n" + create);
     EXPECT_FALSE(w.LiteQuerySys->Active());
+    EXPECT_EQ(valuesOnFile("SELECT \"" + column + "\" FROM \"" + table + "\""),
+              QStringList({"edited"}));
 
     // The tab file keeps the name's bytes as the memo holds them.
     ASSERT_TRUE(Close());
