@@ -55,7 +55,8 @@ void TfrmCorvanemain::mnuTableSchemaClick()
     if (LiteQuerySys->Active())
         LiteQuerySys->Close();
     LiteQuerySys->SetReadOnly(true);
-    LiteQuerySys->SetSQLText(TableSchemaSQL(Name));
+    LiteQuerySys->SetSQLText(TableSchemaSQL());
+    LiteQuerySys->Params = {UnquotedTableName(Name)};
     LiteQuerySys->Open(TStatementScope::OneStatement);
     const QString sql = LiteQuerySys->IsEmpty() ? QString() : LiteQuerySys->Field(1)->AsString();
     Dialogs().ShowMessage(TableSchemaMessage(Name, sql));

@@ -4,17 +4,6 @@
 
 #include <QStringList>
 
-namespace {
-
-QString SqlStringLiteral(const QString &text)
-{
-    QString literal = text;
-    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + literal + QLatin1Char('\'');
-}
-
-} // namespace
-
 QString SchemaListingSQL(TSchemaKind Kind)
 {
     QString select, type, notEngine, order;
@@ -54,14 +43,16 @@ QString UnquotedTableName(const QString &Name)
     return name;
 }
 
-QString TableSchemaSQL(const QString &Name)
+QString TableSchemaSQL()
 {
     // A double-quoted name read as a string would match a column of the schema
     // table when it has that column's name ("sql" is quoted as a reserved word).
-    return QStringList{QStringLiteral("SELECT tbl_name AS \"Tables\", sql"),
-                       QStringLiteral("FROM sqlite_schema"),
-                       QStringLiteral("WHERE type = 'table'"),
-                       QStringLiteral("AND name = ") + SqlStringLiteral(UnquotedTableName(Name))}
+    return QStringList{
+        QStringLiteral("SELECT tbl_name AS \"Tables\", sql"),
+        QStringLiteral("FROM sqlite_schema"),
+        QStringLiteral("WHERE type = 'table'"),
+        QStringLiteral("AND name = ?1"),
+    }
         .join(LineBreak);
 }
 

@@ -12,13 +12,14 @@ enum class TSchemaKind { skTables, skViews, skIndexes };
 // objects left out, ordered by name.
 QString SchemaListingSQL(TSchemaKind Kind);
 
-// Four lines joined by CR LF: "Tables" and "sql" of the table called Name,
-// where Name is the table view's name, bare or enclosed in double quotes.
-// The name is compared as a string literal, never spliced in as SQL.
-QString TableSchemaSQL(const QString &Name);
+// Four lines joined by CR LF: "Tables" and "sql" of the table whose name is
+// bound to the parameter ?1. The name is never written into the text: as a
+// literal its line breaks would become CR LF with the text's lines.
+QString TableSchemaSQL();
 
-// The table view's name as the database keeps it: an enclosing pair of
-// double quotes removed, with each doubled quote inside made single again.
+// The table view's name as the database keeps it, the value bound to ?1: an
+// enclosing pair of double quotes removed, with each doubled quote inside
+// made single again.
 QString UnquotedTableName(const QString &Name);
 
 // The plain box of "Current Table Schema".

@@ -3,8 +3,9 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Memo.h"
 
-MemoInsertTarget::MemoInsertTarget(TMemo &memo, ClipboardService &clipboard)
-    : m_memo(memo), m_clipboard(clipboard)
+MemoInsertTarget::MemoInsertTarget(TMemo &memo, ClipboardService &clipboard,
+                                   TLoneBreaks pastedLoneBreaks)
+    : m_memo(memo), m_clipboard(clipboard), m_pastedLoneBreaks(pastedLoneBreaks)
 {
 }
 
@@ -34,6 +35,6 @@ void MemoInsertTarget::pasteFromClipboard()
     } catch (const EClipboardError &) {
         return;
     }
-    m_memo.SetSelText(text);
+    m_memo.SetSelText(text, m_pastedLoneBreaks);
     m_memo.ensureCursorVisible();
 }

@@ -15,11 +15,11 @@
 namespace {
 
 // The memo of the active tab, the repository included; none for another index.
-std::optional<MemoInsertTarget> TargetOf(TMemo *memo)
+std::optional<MemoInsertTarget> TargetOf(TMemo *memo, TLoneBreaks pasted = TLoneBreaks::BreakLines)
 {
     if (!memo)
         return std::nullopt;
-    return std::make_optional<MemoInsertTarget>(*memo, Clipboard());
+    return std::make_optional<MemoInsertTarget>(*memo, Clipboard(), pasted);
 }
 
 InsertTarget *Pointer(std::optional<MemoInsertTarget> &target)
@@ -31,7 +31,8 @@ InsertTarget *Pointer(std::optional<MemoInsertTarget> &target)
 
 void TfrmCorvanemain::InsertSQLText(const QString &Text)
 {
-    std::optional<MemoInsertTarget> target = TargetOf(ActiveSQLMemo());
+    // Names from the lists may hold a lone CR or LF of their own.
+    std::optional<MemoInsertTarget> target = TargetOf(ActiveSQLMemo(), TLoneBreaks::StayInText);
     ::InsertSQLText(Text, Clipboard(), Pointer(target), MainViewState.SavedClipboardText);
 }
 

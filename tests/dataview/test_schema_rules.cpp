@@ -28,19 +28,20 @@ const char *const SchemaHead =
 struct NameCase
 {
     const char *name;   // as the table view holds it
-    const char *condition;
+    const char *bound;  // as the database keeps it
 };
 
 const NameCase NameCases[] = {
-    {"Orders", "AND name = 'Orders'"},
-    {"\"Order Details\"", "AND name = 'Order Details'"},
+    {"Orders", "Orders"},
+    {"\"Order Details\"", "Order Details"},
     // Quoted as a reserved word: must not compare the column "sql" with itself.
-    {"\"sql\"", "AND name = 'sql'"},
-    {"\"say \"\"hi\"\"\"", "AND name = 'say \"hi\"'"},
-    {"\"it's\"", "AND name = 'it''s'"},
-    {"O'Brien", "AND name = 'O''Brien'"},
-    {"\"", "AND name = '\"'"},
-    {"", "AND name = ''"},
+    {"\"sql\"", "sql"},
+    {"\"say \"\"hi\"\"\"", "say \"hi\""},
+    {"\"it's\"", "it's"},
+    {"O'Brien", "O'Brien"},
+    {"\"a\nb\r\nc\rd\"", "a\nb\r\nc\rd"},
+    {"\"", "\""},
+    {"", ""},
 };
 
 } // namespace
@@ -51,11 +52,11 @@ TEST(SchemaRules, ListingTextsPerKind)
         EXPECT_EQ(SchemaListingSQL(c.kind), QString::fromUtf8(c.text));
 }
 
-TEST(SchemaRules, TableSchemaComparesTheNameAsOneStringLiteral)
+TEST(SchemaRules, TableSchemaComparesTheNameAsOneBoundValue)
 {
+    EXPECT_EQ(TableSchemaSQL(), QString::fromUtf8(SchemaHead) + "AND name = ?1");
     for (const NameCase &c : NameCases)
-        EXPECT_EQ(TableSchemaSQL(QString::fromUtf8(c.name)),
-                  QString::fromUtf8(SchemaHead) + QString::fromUtf8(c.condition))
+        EXPECT_EQ(UnquotedTableName(QString::fromUtf8(c.name)), QString::fromUtf8(c.bound))
             << c.name;
 }
 

@@ -94,6 +94,23 @@ TEST_F(InsertWindow, InsertsAtTheCaretOfTheActiveTabAndPutsTheFormerTextBack)
     EXPECT_TRUE(w.MainViewState.SavedClipboardText.isEmpty());
 }
 
+// The user's paste brings the desktop's text, whose lines end in LF; the
+// inserter brings the program's own, whose lines end in CR LF and whose lone
+// CR or LF belongs to a name.
+TEST_F(InsertWindow, PasteBreaksLinesAtEveryBreakWhileTheInserterKeepsALoneOne)
+{
+    TfrmCorvanemain &w = Start();
+    QClipboard &clipboard = *QGuiApplication::clipboard();
+    TMemo &memo = tab(2, "", 0);
+    clipboard.setText("SELECT\n");
+    w.popmnuPaste->trigger();
+    w.InsertSQLText("\"a\nb\", \"c\rd\"\r\n");
+    clipboard.setText("FROM t\rWHERE 1");
+    w.popmnuPaste->trigger();
+    EXPECT_EQ(memo.Text(), "SELECT\r\n\"a\nb\", \"c\rd\"\r\nFROM t\r\nWHERE 1");
+    EXPECT_EQ(memo.document()->blockCount(), 4);
+}
+
 TEST_F(InsertWindow, ABitmapComesBackAndTextBesideAPictureComesBackAlone)
 {
     TfrmCorvanemain &w = Start();

@@ -24,6 +24,12 @@ struct StatementGuard
     ~StatementGuard() { api.finalize(stmt); }
 };
 
+void BindValues(const SqliteApi &api, sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        BindValue(api, db, stmt, i + 1, values[i]);
+}
+
 } // namespace
 
 TLiteDataSet::TLiteDataSet(QObject *parent) : TDataSet(parent) {}
@@ -61,11 +67,13 @@ void TLiteDataSet::InternalClose()
 {
     m_identity.Reset();
     m_producingSql.clear();
+    m_producingParams.clear();
     m_producingReadOnly = false;
     m_hidden = 0;
 }
 
-bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden, TStatementScope scope)
+bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden, TStatementScope scope,
+                               const QVariantList &params)
 {
     CheckConnected();
     FetchResult result;
@@ -81,6 +89,7 @@ bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden, TStatementScope s
             StatementGuard guard{api, stmt};
             if (scope == TStatementScope::OneStatement)
                 RefuseFurtherStatements(api, db, tail, end);
+            BindValues(api, db, stmt, params);
             if (api.column_count(stmt) == 0) {
                 int step;
                 do {
@@ -93,6 +102,7 @@ bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden, TStatementScope s
             // A later statement with columns replaces this result.
             Fetch(stmt, true, hidden, result);
             result.producingSql = Utf8(api.sql(stmt));
+            result.producingParams = params;
             result.producingReadOnly = api.stmt_readonly(stmt) != 0;
             ResolveIdentity(stmt, result);
             haveResult = true;
@@ -269,6 +279,7 @@ void TLiteDataSet::PutInPlace(FetchResult &result)
     }
     m_hidden = result.hidden;
     m_producingSql = result.producingSql;
+    m_producingParams = result.producingParams;
     m_producingReadOnly = result.producingReadOnly;
     m_identity = std::move(result.identity);
     for (int i = 0; i < FieldCount(); ++i)
@@ -289,11 +300,13 @@ void TLiteDataSet::FetchAgain()
         const SqliteApi &api = m_connection->Api();
         sqlite3 *db = m_connection->Handle();
         Statement stmt(api, db, m_producingSql);
+        BindValues(api, db, stmt.Handle(), m_producingParams);
         if (!api.stmt_readonly(stmt.Handle()))
             throw EDatabaseError(QStringLiteral(
                 "Refresh refused: the statement that produced these rows changes the database."));
         Fetch(stmt.Handle(), false, m_hidden, result);
         result.producingSql = m_producingSql;
+        result.producingParams = m_producingParams;
         result.producingReadOnly = true;
         // The table may have changed since the open (a column dropped or added).
         ResolveIdentity(stmt.Handle(), result);

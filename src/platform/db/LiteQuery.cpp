@@ -2,8 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/db/LiteConnection.h"
-
-#include <QRegularExpression>
+#include "platform/db/SqlLines.h"
 
 TLiteQuery::TLiteQuery(QObject *parent) : TLiteDataSet(parent) {}
 
@@ -19,11 +18,7 @@ QString TLiteQuery::SQLText() const
 
 void TLiteQuery::SetSQLText(const QString &text)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    m_sql = text.split(breaks);
-    // A text that ends with a line break has no empty line after it.
-    if (!m_sql.isEmpty() && m_sql.last().isEmpty())
-        m_sql.removeLast();
+    m_sql = SqlTextLines(text);
 }
 
 void TLiteQuery::Open(TStatementScope scope)
@@ -46,7 +41,7 @@ void TLiteQuery::ExecSQL(TStatementScope scope)
 
 void TLiteQuery::InternalOpen()
 {
-    if (!RunAndFetch(SQLText(), 0, m_openScope))
+    if (!RunAndFetch(SQLText(), 0, m_openScope, Params))
         throw EDatabaseError(QStringLiteral("SQL statement doesn't return rows"));
 }
 

@@ -41,8 +41,10 @@ protected:
     // Runs the statements of `sql` in order (or refuses a text with more than
     // one in OneStatement scope); the last one with columns gives the rows,
     // its last `hidden` columns kept as hidden store columns (a key).
+    // `params` are bound to the parameters 1, 2, ... of each statement.
     // Returns false when no statement had columns (all of them ran).
-    bool RunAndFetch(const QString &sql, int hidden, TStatementScope scope);
+    bool RunAndFetch(const QString &sql, int hidden, TStatementScope scope,
+                     const QVariantList &params = {});
     // Runs the statement that produced the rows again; refuses one that changes
     // the database.
     void FetchAgain();
@@ -70,6 +72,7 @@ private:
         std::vector<QString> columnSignature;
         std::vector<bool> cutColumns;
         QString producingSql;
+        QVariantList producingParams;
         bool producingReadOnly = false;
         int hidden = 0;
         RowIdentity identity;
@@ -81,6 +84,7 @@ private:
     void PutInPlace(FetchResult &result);
 
     QString m_producingSql;             // the statement that produced the rows
+    QVariantList m_producingParams;     // and the values bound to it
     bool m_producingReadOnly = false;
     int m_hidden = 0;
     std::vector<QString> m_columnSignature;   // name and declared type of each column
@@ -99,12 +103,17 @@ public:
     explicit TLiteQuery(QObject *parent = nullptr);
     ~TLiteQuery() override;
 
-    // The SQL as lines; SQLText() is every line followed by CR LF.
+    // The SQL as lines; SQLText() is every line followed by CR LF. A line
+    // keeps the line breaks inside its quoted names (see SqlTextLines).
     QStringList &SQL() { return m_sql; }
     const QStringList &SQL() const { return m_sql; }
     QString SQLText() const;
-    void SetSQLText(const QString &text);   // split at CR LF, LF or CR
+    void SetSQLText(const QString &text);   // split by SqlTextLines
     bool ParamCheck = false;                // a colon never starts a parameter
+    // Values that Open binds to the parameters "?1", "?2", ... of the text, so
+    // that SQL built around a name need not write the name into its text. The
+    // user's SQL has none: its parameters stay NULL. ExecSQL binds nothing.
+    QVariantList Params;
 
     // Open() and ExecSQL() run every statement of the text: the user's SQL.
     // With OneStatement, SQL built around a name runs as that one statement.

@@ -39,33 +39,39 @@ Statement::~Statement()
 
 void Statement::Bind(int index, const QVariant &value)
 {
+    BindValue(m_api, m_db, m_stmt, index, value);
+}
+
+void BindValue(const SqliteApi &api, sqlite3 *db, sqlite3_stmt *stmt, int index,
+               const QVariant &value)
+{
     int rc = SQLITE_OK;
     switch (value.typeId()) {
     case QMetaType::UnknownType:
-        rc = m_api.bind_null(m_stmt, index);
+        rc = api.bind_null(stmt, index);
         break;
     case QMetaType::QString: {
         const QByteArray utf8 = value.toString().toUtf8();
-        rc = m_api.bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        rc = api.bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         break;
     }
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         // A zero-length blob stays a blob, not NULL: bind a valid pointer.
-        rc = m_api.bind_blob(m_stmt, index, bytes.isEmpty() ? "" : bytes.constData(),
-                             int(bytes.size()), SQLITE_TRANSIENT);
+        const char *data = bytes.isEmpty() ? "" : bytes.constData();
+        rc = api.bind_blob(stmt, index, data, int(bytes.size()), SQLITE_TRANSIENT);
         break;
     }
     case QMetaType::Double:
     case QMetaType::Float:
-        rc = m_api.bind_double(m_stmt, index, value.toDouble());
+        rc = api.bind_double(stmt, index, value.toDouble());
         break;
     default:
-        rc = m_api.bind_int64(m_stmt, index, value.toLongLong());
+        rc = api.bind_int64(stmt, index, value.toLongLong());
         break;
     }
     if (rc != SQLITE_OK)
-        ThrowEngineError(m_api, m_db, rc);
+        ThrowEngineError(api, db, rc);
 }
 
 bool Statement::Step()

@@ -43,6 +43,11 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
+// Binds `value` to the parameter `index` (1-based) of `stmt`; QVariant kinds
+// as in RowStore. Throws the engine's message when the engine refuses.
+void BindValue(const SqliteApi &api, sqlite3 *db, sqlite3_stmt *stmt, int index,
+               const QVariant &value);
+
 // Throws the engine's current message for `db` (or the text of `rc`).
 [[noreturn]] void ThrowEngineError(const SqliteApi &api, sqlite3 *db, int rc);
 

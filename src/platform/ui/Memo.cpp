@@ -13,6 +13,22 @@ bool IsBreak(QChar c)
     return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
+// The mark of a control picture that stands for a kept CR or LF: an object
+// type of our own. Only the object replacement character is laid out as an
+// object, so the picture shows as a character; and typing next to it does
+// not take the mark over, as it would take over any other property.
+const int KeptBreakObject = QTextFormat::UserObject + 1;
+const QChar LfPicture(0x240A);
+const QChar CrPicture(0x240D);
+
+// Whether the character at document position pos carries the mark.
+bool IsMarked(const QTextDocument &document, int pos)
+{
+    QTextCursor c(const_cast<QTextDocument *>(&document));
+    c.setPosition(pos + 1); // the format of a cursor is that of the character before it
+    return c.charFormat().objectType() == KeptBreakObject;
+}
+
 } // namespace
 
 TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
@@ -20,19 +36,27 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
     SetWordWrap(true);
 }
 
-QString TMemo::Text() const
+QString TMemo::TextOf(int from, int to, const QString &lineBreak) const
 {
     // toRawText keeps non-breaking spaces that toPlainText would turn into blanks.
-    const QString raw = document()->toRawText();
+    const QString raw = document()->toRawText().mid(from, to - from);
     QString text;
     text.reserve(raw.size() + raw.size() / 16);
-    for (QChar c : raw) {
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
         if (IsBreak(c))
-            text += QLatin1String("\r\n");
+            text += lineBreak;
+        else if ((c == LfPicture || c == CrPicture) && IsMarked(*document(), from + int(i)))
+            text += c == LfPicture ? QLatin1Char('\n') : QLatin1Char('\r');
         else
             text += c;
     }
     return text;
+}
+
+QString TMemo::Text() const
+{
+    return TextOf(0, document()->characterCount(), QStringLiteral("\r\n"));
 }
 
 void TMemo::SetText(const QString &text)
@@ -104,23 +128,42 @@ void TMemo::SetSelection(int start, int length)
 
 QString TMemo::SelText() const
 {
-    QString s = textCursor().selectedText();
-    QString out;
-    for (QChar c : s) {
-        if (IsBreak(c))
-            out += QLatin1String("\r\n");
-        else
-            out += c;
-    }
-    return out;
+    const QTextCursor c = textCursor();
+    return TextOf(c.selectionStart(), c.selectionEnd(), QStringLiteral("\r\n"));
 }
 
-void TMemo::SetSelText(const QString &text)
+void TMemo::SetSelText(const QString &text, TLoneBreaks lone)
 {
-    QString plain = text;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    textCursor().insertText(plain);
+    QTextCursor c = textCursor();
+    if (lone == TLoneBreaks::BreakLines) {
+        QString plain = text;
+        plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        c.insertText(plain);
+        return;
+    }
+    QTextCharFormat plain = c.charFormat();
+    plain.clearProperty(QTextFormat::ObjectType);
+    QTextCharFormat kept = plain;
+    kept.setObjectType(KeptBreakObject);
+    c.beginEditBlock(); // one step to undo
+    c.removeSelectedText();
+    QString run;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            run += QLatin1Char('\n'); // a line break of the document
+            ++i;
+        } else if (ch == u'\r' || ch == u'\n') {
+            c.insertText(run, plain);
+            run.clear();
+            c.insertText(ch == u'\n' ? LfPicture : CrPicture, kept);
+        } else {
+            run += ch;
+        }
+    }
+    c.insertText(run, plain);
+    c.endEditBlock();
 }
 
 bool TMemo::WordWrap() const
@@ -139,13 +182,22 @@ QMimeData *TMemo::createMimeDataFromSelection() const
 {
     // The editor's own copy goes through toPlainText, which turns NBSP into a
     // blank; line breaks stay LF as the editor writes them.
-    QString text = textCursor().selectedText();
-    for (QChar &c : text)
-        if (IsBreak(c))
-            c = QLatin1Char('\n');
+    const QTextCursor c = textCursor();
     auto *data = new QMimeData;
-    data->setText(text);
+    data->setText(TextOf(c.selectionStart(), c.selectionEnd(), QStringLiteral("\n")));
     return data;
+}
+
+void TMemo::insertFromMimeData(const QMimeData *source)
+{
+    // The editor's own paste takes the format of the character before the
+    // caret, so a picture pasted behind a kept break would become one.
+    if (!source->hasText())
+        return QPlainTextEdit::insertFromMimeData(source);
+    QTextCursor c = textCursor();
+    c.insertText(source->text());
+    setTextCursor(c);
+    ensureCursorVisible();
 }
 
 void TMemo::keyReleaseEvent(QKeyEvent *event)

@@ -156,3 +156,97 @@ TEST(Memo, SignalsKeyAndMouseReleases)
     EXPECT_EQ(keys.count(), 1);
     EXPECT_EQ(mouse.count(), 1);
 }
+
+namespace {
+
+struct KeptCase
+{
+    const char *name;
+    QString inserted;
+    int lines; // of the document
+};
+
+void PrintTo(const KeptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MemoProgramText : public ::testing::TestWithParam<KeptCase>
+{
+};
+
+} // namespace
+
+// Text the program inserts joins its lines by CR LF; a CR or LF alone belongs
+// to a name and must come back from Text() as it went in.
+TEST_P(MemoProgramText, OnlyCrLfBreaksALineAndALoneCrOrLfStaysItself)
+{
+    const KeptCase &c = GetParam();
+    TMemo memo;
+    memo.SetText("SELECT  FROM t");
+    memo.SetSelection(7, 0);
+    memo.SetSelText(c.inserted, TLoneBreaks::StayInText);
+    EXPECT_EQ(memo.Text(), "SELECT " + c.inserted + " FROM t");
+    EXPECT_EQ(memo.document()->blockCount(), c.lines);
+    // One text position per kept character: the caret and selections agree.
+    EXPECT_EQ(memo.SelStart(), 7 + c.inserted.size());
+    memo.SetSelection(7, int(c.inserted.size()));
+    EXPECT_EQ(memo.SelText(), c.inserted);
+    EXPECT_EQ(memo.SelLength(), c.inserted.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemoProgramText,
+                         ::testing::Values(KeptCase{"Lf", "\"a\nb\"", 1},
+                                           KeptCase{"Cr", "\"a\rb\"", 1},
+                                           KeptCase{"CrLf", "\"a\r\nb\"", 2},
+                                           KeptCase{"LfThenCr", "\"a\n\rb\"", 1},
+                                           KeptCase{"CrBeforeCrLf", "\"a\r\r\nb\"", 2},
+                                           KeptCase{"LfBeforeCrLf", "a\n\r\nb", 2},
+                                           KeptCase{"OnlyBreaks", "\n\r\n\r", 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Memo, UsersTextKeepsEveryBreakKindAsALineBreak)
+{
+    TMemo memo;
+    memo.SetSelText("a\nb\rc", TLoneBreaks::BreakLines);
+    EXPECT_EQ(memo.Text(), "a\r\nb\r\nc");
+    QGuiApplication::clipboard()->setText("d\ne");
+    memo.paste();
+    EXPECT_EQ(memo.Text(), "a\r\nb\r\ncd\r\ne");
+}
+
+// The picture a user loads, types or pastes is a character like any other,
+// also right behind a kept break.
+TEST(Memo, APictureFromTheUserIsNoKeptBreak)
+{
+    const QString lf(QChar(0x240A));
+    const QString cr(QChar(0x240D));
+    TMemo memo;
+    memo.show();
+    memo.setFocus();
+    memo.SetText("x" + lf);
+    EXPECT_EQ(memo.Text(), "x" + lf);
+    memo.moveCursor(QTextCursor::End);
+    memo.SetSelText("\n", TLoneBreaks::StayInText);
+    memo.SetSelText(cr);
+    memo.SetSelText("\r", TLoneBreaks::StayInText);
+    QTest::sendKeyEvent(QTest::Click, &memo, Qt::Key_unknown, lf, Qt::NoModifier);
+    memo.SetSelText("\n", TLoneBreaks::StayInText);
+    QGuiApplication::clipboard()->setText(cr);
+    memo.paste();
+    EXPECT_EQ(memo.Text(), "x" + lf + "\n" + cr + "\r" + lf + "\n" + cr);
+}
+
+TEST(Memo, AKeptBreakIsShownAsItsPictureCopiedAsItselfAndUndoneWithItsInsertion)
+{
+    TMemo memo;
+    memo.SetText("SELECT ");
+    memo.moveCursor(QTextCursor::End);
+    memo.SetSelText("\"a\nb\" ", TLoneBreaks::StayInText);
+    EXPECT_EQ(memo.document()->toPlainText(), QString("SELECT \"a") + QChar(0x240A) + "b\" ");
+    memo.selectAll();
+    memo.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "SELECT \"a\nb\" ");
+    memo.undo();
+    EXPECT_EQ(memo.Text(), "SELECT ");
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+// The lines of an SQL text: it is split at every CR LF, lone LF and lone CR,
+// except where the break stands inside a quoted name ("...", [...] or `...`).
+// There it belongs to the name, which must reach the engine as the database
+// holds it: made CR LF it would name nothing, and the engine would read a
+// double-quoted word that names nothing as a string. Breaks in string
+// literals and comments split the text like any other; quote characters
+// inside a comment or a literal open nothing. A line break that ends the
+// text leaves no empty line after it.
+QStringList SqlTextLines(const QString &text);
