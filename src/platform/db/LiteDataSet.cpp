@@ -16,14 +16,6 @@ QString Utf8(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
-// Finalizes the statement whatever happens to the fetch.
-struct StatementGuard
-{
-    const SqliteApi &api;
-    sqlite3_stmt *stmt;
-    ~StatementGuard() { api.finalize(stmt); }
-};
-
 } // namespace
 
 TLiteDataSet::TLiteDataSet(QObject *parent) : TDataSet(parent) {}
@@ -67,6 +59,7 @@ void TLiteDataSet::InternalClose()
 
 bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden, TStatementScope scope)
 {
+    m_statementBeganInTransaction = m_connection && m_connection->InTransaction();
     CheckConnected();
     FetchResult result;
     bool haveResult = false;
@@ -74,20 +67,13 @@ bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden, TStatementScope s
         TLiteConnection::RunScope run(*m_connection, result.rows);
         const SqliteApi &api = m_connection->Api();
         sqlite3 *db = m_connection->Handle();
-        const QByteArray utf8 = sql.toUtf8();
-        const char *tail = utf8.constData();
-        const char *end = tail + utf8.size();
-        while (sqlite3_stmt *stmt = PrepareNext(api, db, tail, end)) {
-            StatementGuard guard{api, stmt};
+        StatementWalk walk(api, db, sql, &m_statementBeganInTransaction);
+        while (sqlite3_stmt *stmt = walk.Next()) {
+            Statement owned(api, db, stmt); // finalized whatever happens to the fetch
             if (scope == TStatementScope::OneStatement)
-                RefuseFurtherStatements(api, db, tail, end);
+                walk.RefuseFurther();
             if (api.column_count(stmt) == 0) {
-                int step;
-                do {
-                    step = api.step(stmt);
-                } while (step == SQLITE_ROW);
-                if (step != SQLITE_DONE)
-                    ThrowEngineError(api, db, step);
+                owned.RunToEnd();
                 continue;
             }
             // A later statement with columns replaces this result.
