@@ -22,6 +22,10 @@ bool InWatchedChild()
         QString::fromUtf8(test->test_suite_name()) + '.' + QString::fromUtf8(test->name());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(ChildVariable, "1");
+    // The child runs just this test, once, and reports nowhere else.
+    for (const char *setting : {"GTEST_OUTPUT", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX",
+                                "GTEST_SHARD_STATUS_FILE", "GTEST_REPEAT", "GTEST_FILTER"})
+        environment.remove(setting);
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
