@@ -27,7 +27,8 @@ template <size_t N> QByteArray Bytes(const char (&literal)[N])
 
 QString Nul(int line)
 {
-    return QStringLiteral("SQL text holds a NUL character at line %1: the engine reads no further.")
+    return QStringLiteral("SQL text holds a NUL character at line %1: "
+                          "the engine reads no further.")
         .arg(line);
 }
 
@@ -52,7 +53,8 @@ const NulFile Files[] = {
      "one,two,pad"},
     {"Utf16BigEndian", Utf16Bytes("INSERT INTO t(a) VALUES ('x');\r\n", true), false,
      "SQL error:\r\n" + Nul(1), "one,two"},
-    {"Utf16LittleEndianFirstLineEmpty", Utf16Bytes("\r\nINSERT INTO t(a) VALUES ('x');\r\n", false),
+    {"Utf16LittleEndianFirstLineEmpty",
+     Utf16Bytes("\r\nINSERT INTO t(a) VALUES ('x');\r\n", false),
      false, "SQL error:\r\n" + Nul(2), "one,two"},
     {"RowsBeforeTheNul", Bytes("SELECT a FROM t ORDER BY id;\0SELECT 2;"), false, QString(),
      "one,two"},

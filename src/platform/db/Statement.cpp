@@ -105,7 +105,8 @@ QVariant Statement::Column(int column) const
 
 QString NulCharacterMessage(int line)
 {
-    return QStringLiteral("SQL text holds a NUL character at line %1: the engine reads no further.")
+    return QStringLiteral("SQL text holds a NUL character at line %1: "
+                          "the engine reads no further.")
         .arg(line);
 }
 

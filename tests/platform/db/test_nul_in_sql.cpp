@@ -25,7 +25,8 @@ QString ReadAs8Bit(const QByteArray &bytes)
 
 QString Nul(int line)
 {
-    return QStringLiteral("SQL text holds a NUL character at line %1: the engine reads no further.")
+    return QStringLiteral("SQL text holds a NUL character at line %1: "
+                          "the engine reads no further.")
         .arg(line);
 }
 
@@ -101,8 +102,10 @@ TEST_P(NulInSql, EveryWayThroughTheStatementsEndsAtTheNul)
     query.Close();
     EXPECT_EQ(ErrorOf([&] { connection.ExecSQL(c.text, TStatementScope::OneStatement); }),
               c.oneStatement);
-    EXPECT_EQ(ErrorOf([&] { Statement(connection.Api(), connection.Handle(), c.text).RunToEnd(); }),
-              c.oneStatement);
+    const auto programsOwn = [&] {
+        Statement(connection.Api(), connection.Handle(), c.text).RunToEnd();
+    };
+    EXPECT_EQ(ErrorOf(programsOwn), c.oneStatement);
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, NulInSql, ::testing::ValuesIn(Cases),
