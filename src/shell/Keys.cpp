@@ -1,6 +1,7 @@
 // The main window's own keys and the sizing of its status bar.
 #include "forms/TfrmCorvanemain.h"
 
+#include "platform/db/DBGrid.h"
 #include "platform/db/LiteQuery.h"
 #include "platform/text/TextOps.h"
 #include "platform/ui/StatusBar.h"
@@ -52,8 +53,14 @@ void TfrmCorvanemain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
     if (key == Qt::Key_F5) {
         TransactionButtonsScope buttons(*this);
         // Upper-cased first, so this test ignores letter case.
-        if (!IsModifyingStatement(AsciiUpperCase(LiteQuery1->SQLText())))
+        if (!IsModifyingStatement(AsciiUpperCase(LiteQuery1->SQLText()))) {
+            // A value still in the cell editor reaches the field first: the
+            // refresh then posts it, or stops with the post's failure, where it
+            // would otherwise drop it.
+            if (GridDataSet() == LiteQuery1)
+                DBGrid1->CommitEditor();
             LiteQuery1->Refresh();
+        }
     }
 }
 

@@ -58,5 +58,7 @@ bool TfrmCorvanemain::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     Run([&] { FormKeyDown(key, keyEvent->modifiers()); });
-    return key == 0;
+    // A handler that moved the focus (F5 closing the grid's cell editor) would
+    // see the key again as Qt hands it on towards the newly focused control.
+    return key == 0 || focusWidget() != first;
 }

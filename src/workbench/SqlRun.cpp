@@ -76,15 +76,14 @@ void ApplyClassification(TfrmCorvanemain &w, const QString &statement)
 struct OpenOutcome
 {
     qint64 elapsedMs = 0;
-    std::optional<QString> failure; // the message of a failed open
-    bool inTransactionBefore = false;
+    std::optional<QString> failure;             // the message of a failed open
+    bool failingStatementInTransaction = false; // as the failing statement began
 };
 
 // A monotonic clock in whole milliseconds: a clock change cannot give a wrong time.
 OpenOutcome OpenTimed(TfrmCorvanemain &w)
 {
     OpenOutcome outcome;
-    outcome.inTransactionBefore = w.LiteConnection1->InTransaction();
     try {
         QElapsedTimer clock;
         clock.start();
@@ -94,6 +93,7 @@ OpenOutcome OpenTimed(TfrmCorvanemain &w)
             SetTransactionButtons(w, true);
     } catch (const Exception &e) {
         outcome.failure = e.Message();
+        outcome.failingStatementInTransaction = w.LiteQuery1->StatementBeganInTransaction();
     }
     return outcome;
 }
@@ -118,14 +118,17 @@ void ShowRunResult(TfrmCorvanemain &w, const QString &statement, qint64 elapsedM
 }
 
 void ReportFailedRun(TfrmCorvanemain &w, const QString &statement, const QString &message,
-                     bool inTransactionBefore)
+                     bool failingStatementInTransaction)
 {
     const bool withoutRows = message.contains(QLatin1String("SQL statement doesn't return rows"));
     // A statement that fails may have made the engine roll the whole
     // transaction back by itself: the changes since BEGIN are gone all the
-    // same, and the automatic rollback's box is what tells the user so.
+    // same, and the automatic rollback's box is what tells the user so. A
+    // script's own COMMIT or ROLLBACK before the failing statement ended the
+    // transaction itself: nothing is rolled back then, and the box must not
+    // say so.
     const bool inTransaction =
-        w.LiteConnection1->InTransaction() || (!withoutRows && inTransactionBefore);
+        w.LiteConnection1->InTransaction() || (!withoutRows && failingStatementInTransaction);
     if (!inTransaction) {
         if (HoldsSchemaChangeKeyword(statement))
             w.btnTblListUpdateClick();
@@ -193,7 +196,7 @@ void TfrmCorvanemain::btnExecSQLClick()
     const OpenOutcome outcome = OpenTimed(*this);
     if (outcome.failure) {
         SetScreenCursor(TCursor::crDefault);
-        ReportFailedRun(*this, statement, *outcome.failure, outcome.inTransactionBefore);
+        ReportFailedRun(*this, statement, *outcome.failure, outcome.failingStatementInTransaction);
         return;
     }
     ShowRunResult(*this, statement, outcome.elapsedMs);
@@ -202,6 +205,12 @@ void TfrmCorvanemain::btnExecSQLClick()
 void TfrmCorvanemain::BindSqlRunHandlers()
 {
     OnClick(btnExecSQL, &TfrmCorvanemain::btnExecSQLClick);
+    // As F5 does: a value still in the cell editor reaches the field, so the
+    // refresh posts it or stops with the post's failure instead of dropping it.
+    DBNavigator1->BeforeAction = [this](TNavigateBtn button) {
+        if (button == nbRefresh)
+            DBGrid1->CommitEditor();
+    };
     OnClick(btnCommit, &TfrmCorvanemain::btnCommitClick);
     OnClick(btnRollBack, &TfrmCorvanemain::btnRollBackClick);
     new ButtonHintSwitch(btnCommit, [this] { Run([this] { btnCommitMouseEnter(); }); });

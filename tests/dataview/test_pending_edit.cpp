@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -108,6 +109,29 @@ public:
         click("mnuSQLdisconnect");
     }
 
+    // Another process adds a row: a refresh that went on shows two rows.
+    void refreshAfterAnotherProcessAddsARow(const std::function<void()> &refresh)
+    {
+        ASSERT_TRUE(SecondConnection(databasePath()).exec("INSERT INTO Checked VALUES (2, 'cd')"));
+        refresh();
+    }
+    void pressF5()
+    {
+        TfrmCorvanemain &w = win();
+        QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_F5);
+    }
+    void clickRefresh()
+    {
+        auto *button = win().DBNavigator1->findChild<QToolButton *>("nbRefresh");
+        ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
+        button->click();
+    }
+    bool readAgain()
+    {
+        TDataSet *shown = win().GridDataSet();
+        return shown && shown->Active() && shown->RecordCount() == 2;
+    }
+
     QString resultColumn()
     {
         TDataSet *shown = win().GridDataSet();
@@ -130,8 +154,17 @@ struct Command
     std::function<bool(PendingEdit &)> wentOn;
 };
 
-// Each command closes or replaces the dataset the grid shows.
+// Each command closes, replaces or reads again the dataset the grid shows.
 const Command Commands[] = {
+    {"F5", View::LiveResult,
+     [](PendingEdit &t) { t.refreshAfterAnotherProcessAddsARow([&t] { t.pressF5(); }); },
+     [](PendingEdit &t) { return t.readAgain(); }},
+    {"the navigator's refresh of a live result", View::LiveResult,
+     [](PendingEdit &t) { t.refreshAfterAnotherProcessAddsARow([&t] { t.clickRefresh(); }); },
+     [](PendingEdit &t) { return t.readAgain(); }},
+    {"the navigator's refresh of the table view", View::TableView,
+     [](PendingEdit &t) { t.refreshAfterAnotherProcessAddsARow([&t] { t.clickRefresh(); }); },
+     [](PendingEdit &t) { return t.readAgain(); }},
     {"another table from the list", View::TableView, [](PendingEdit &t) { t.openOther(); },
      [](PendingEdit &t) { return t.window().LiteTable1->TableName() == "Other"; }},
     {"Close Table", View::TableView, [](PendingEdit &t) { t.item("mnuTableClose"); },
@@ -166,7 +199,7 @@ const Command Commands[] = {
 
 } // namespace
 
-TEST_F(PendingEdit, EveryCommandThatClosesTheGridsDataSetPostsTheTypedEditFirst)
+TEST_F(PendingEdit, EveryCommandThatClosesOrRereadsTheGridsDataSetPostsTheTypedEditFirst)
 {
     for (const Command &command : Commands) {
         SCOPED_TRACE(command.name);
@@ -222,5 +255,37 @@ TEST_F(PendingEdit, ExitPostsNothing)
 
         EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
         EXPECT_EQ(codeInFile(), "ab");
+    }
+}
+
+TEST_F(PendingEdit, F5OverATypedValueActsOncePerPress)
+{
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "inside a transaction" : "outside a transaction");
+        TfrmCorvanemain &w = startShowing(View::LiveResult);
+        if (inTransaction)
+            w.LiteConnection1->ExecSQL("BEGIN TRANSACTION");
+        int refreshes = 0;
+        w.LiteQuery1->AfterRefresh = [&refreshes](TDataSet *) { ++refreshes; };
+        typeIntoGrid(Accepted);
+
+        pressF5();
+
+        const TField *code = w.LiteQuery1->FindField("code");
+        ASSERT_TRUE(code);
+        EXPECT_EQ(code->AsString(), Accepted);
+        if (!inTransaction) {
+            EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
+            EXPECT_EQ(refreshes, 1);
+            EXPECT_EQ(codeInFile(), Accepted);
+            continue;
+        }
+        // The warning comes before the post: the value waits in the row.
+        EXPECT_EQ(dialogs.texts(), QStringList{"Unterminated Transaction.\r\nRefresh aborted."});
+        EXPECT_EQ(refreshes, 0);
+        EXPECT_EQ(w.LiteQuery1->State(), TDataSetState::dsEdit);
+        w.LiteQuery1->Post();
+        w.LiteConnection1->ExecSQL("COMMIT");
+        EXPECT_EQ(codeInFile(), Accepted);
     }
 }

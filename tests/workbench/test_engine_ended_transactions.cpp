@@ -1,6 +1,8 @@
 // A statement that fails inside the user's transaction after the engine has
 // rolled the whole transaction back by itself: the run still takes the
-// automatic rollback's way, whose rollback then has nothing left to do.
+// automatic rollback's way, whose rollback then has nothing left to do. A
+// script that ends the transaction itself before the failing statement takes
+// the plain failure's way: nothing is rolled back, and no box says so.
 #include "test_sql_run_fixture.h"
 
 #include "dataview/test_table_view_support.h"
@@ -167,5 +169,69 @@ TEST_P(EngineEndedTransaction, TakesTheAutomaticRollBackWithoutASecondBox)
 
 INSTANTIATE_TEST_SUITE_P(SqlRun, EngineEndedTransaction, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<EndedCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+struct ScriptCase
+{
+    const char *name;
+    const char *script; // one run, inside the transaction that holds 'committed'
+    QString box;
+    int beeps;
+    const char *keep; // v of keep in the file afterwards
+};
+
+void PrintTo(const ScriptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const QString Rollback = QStringLiteral("\r\n\r\nExecuting automatic RollBack");
+
+const ScriptCase Scripts[] = {
+    {"CommitThenAFailingPrepare", "COMMIT;\r\nINSERT INTO nosuch VALUES(1);",
+     "SQL error:\r\nno such table: nosuch", 0, "committed"},
+    {"CommitThenAFailingWrite", "COMMIT;\r\nINSERT INTO keep VALUES(NULL);",
+     "SQL error:\r\nNOT NULL constraint failed: keep.v", 0, "committed"},
+    {"RollbackThenAFailure", "ROLLBACK;\r\nINSERT INTO nosuch VALUES(1);",
+     "SQL error:\r\nno such table: nosuch", 0, ""},
+    {"CommitThenANewTransactionThatFails",
+     "COMMIT;\r\nBEGIN TRANSACTION;\r\nINSERT INTO keep VALUES('lost');\r\n"
+     "INSERT INTO nosuch VALUES(1);",
+     "SQL script error:\r\nno such table: nosuch" + Rollback, 1, "committed"},
+};
+
+class ScriptEndedTransaction : public SqlRunFixture,
+                               public ::testing::WithParamInterface<ScriptCase>
+{
+};
+
+} // namespace
+
+TEST_P(ScriptEndedTransaction, IsInsideOnlyWhereTheFailingStatementBegan)
+{
+    const ScriptCase &c = GetParam();
+    TfrmCorvanemain &w = win();
+    exec("CREATE TABLE keep(v NOT NULL)");
+    runSql("BEGIN TRANSACTION;");
+    runSql("INSERT INTO keep VALUES('committed');");
+    ASSERT_TRUE(inTransaction());
+    dialogs.clear();
+
+    runSql(QString::fromUtf8(c.script));
+
+    EXPECT_EQ(dialogs.texts(), QStringList{c.box});
+    EXPECT_EQ(dialogs.beeps, c.beeps);
+    EXPECT_FALSE(inTransaction());
+    EXPECT_FALSE(w.btnCommit->isEnabled());
+    EXPECT_FALSE(w.btnRollBack->isEnabled());
+    SecondConnection file(w.LiteConnection1->Database());
+    EXPECT_EQ(file.text("SELECT coalesce(group_concat(v), '') FROM keep"), c.keep);
+}
+
+INSTANTIATE_TEST_SUITE_P(SqlRun, ScriptEndedTransaction, ::testing::ValuesIn(Scripts),
+                         [](const ::testing::TestParamInfo<ScriptCase> &info) {
                              return std::string(info.param.name);
                          });

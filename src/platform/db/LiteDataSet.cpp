@@ -16,18 +16,11 @@ QString Utf8(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
-// Finalizes the statement whatever happens to the fetch.
-struct StatementGuard
-{
-    const SqliteApi &api;
-    sqlite3_stmt *stmt;
-    ~StatementGuard() { api.finalize(stmt); }
-};
-
-void BindValues(const SqliteApi &api, sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &values)
+// Parameters of the program's own SQL, bound in order from 1.
+void BindAll(Statement &statement, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
-        BindValue(api, db, stmt, i + 1, values[i]);
+        statement.Bind(i + 1, values[i]);
 }
 
 } // namespace
@@ -75,6 +68,7 @@ void TLiteDataSet::InternalClose()
 bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden, TStatementScope scope,
                                const QVariantList &params)
 {
+    m_statementBeganInTransaction = m_connection && m_connection->InTransaction();
     CheckConnected();
     FetchResult result;
     bool haveResult = false;
@@ -82,21 +76,14 @@ bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden, TStatementScope s
         TLiteConnection::RunScope run(*m_connection, result.rows);
         const SqliteApi &api = m_connection->Api();
         sqlite3 *db = m_connection->Handle();
-        const QByteArray utf8 = sql.toUtf8();
-        const char *tail = utf8.constData();
-        const char *end = tail + utf8.size();
-        while (sqlite3_stmt *stmt = PrepareNext(api, db, tail, end)) {
-            StatementGuard guard{api, stmt};
+        StatementWalk walk(api, db, sql, &m_statementBeganInTransaction);
+        while (sqlite3_stmt *stmt = walk.Next()) {
+            Statement owned(api, db, stmt); // finalized whatever happens to the fetch
             if (scope == TStatementScope::OneStatement)
-                RefuseFurtherStatements(api, db, tail, end);
-            BindValues(api, db, stmt, params);
+                walk.RefuseFurther();
+            BindAll(owned, params);
             if (api.column_count(stmt) == 0) {
-                int step;
-                do {
-                    step = api.step(stmt);
-                } while (step == SQLITE_ROW);
-                if (step != SQLITE_DONE)
-                    ThrowEngineError(api, db, step);
+                owned.RunToEnd();
                 continue;
             }
             // A later statement with columns replaces this result.
@@ -300,7 +287,7 @@ void TLiteDataSet::FetchAgain()
         const SqliteApi &api = m_connection->Api();
         sqlite3 *db = m_connection->Handle();
         Statement stmt(api, db, m_producingSql);
-        BindValues(api, db, stmt.Handle(), m_producingParams);
+        BindAll(stmt, m_producingParams);
         if (!api.stmt_readonly(stmt.Handle()))
             throw EDatabaseError(QStringLiteral(
                 "Refresh refused: the statement that produced these rows changes the database."));

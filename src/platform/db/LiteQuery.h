@@ -36,6 +36,12 @@ public:
 
     bool CanModify() const override;   // false when rows cannot be identified
 
+    // Whether the engine held a transaction as the last statement of the last
+    // open began: the failing one when the open failed, also when it failed to
+    // prepare. A script that ends the transaction itself (COMMIT, ROLLBACK)
+    // before the failing statement leaves it false.
+    bool StatementBeganInTransaction() const { return m_statementBeganInTransaction; }
+
 protected:
     void CheckConnected() const;
     // Runs the statements of `sql` in order (or refuses a text with more than
@@ -90,6 +96,7 @@ private:
     std::vector<QString> m_columnSignature;   // name and declared type of each column
     std::vector<bool> m_cutColumns;     // a rule made the column a string of limited length
     RowIdentity m_identity;
+    bool m_statementBeganInTransaction = false;
 };
 
 // The result of an SQL text of one or more statements. Open runs them in

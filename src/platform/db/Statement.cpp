@@ -14,21 +14,20 @@ void ThrowEngineError(const SqliteApi &api, sqlite3 *db, int rc)
 
 Statement::Statement(const SqliteApi &api, sqlite3 *db, const QString &sql) : m_api(api), m_db(db)
 {
-    const QByteArray utf8 = sql.toUtf8();
-    const char *tail = nullptr;
-    const int rc = api.prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
-    if (rc != SQLITE_OK) {
-        api.finalize(m_stmt);
-        m_stmt = nullptr;
-        ThrowEngineError(api, db, rc);
-    }
+    StatementWalk walk(api, db, sql);
+    m_stmt = walk.Next();
     try {
-        RefuseFurtherStatements(api, db, tail, utf8.constData() + utf8.size());
+        walk.RefuseFurther();
     } catch (...) {
         api.finalize(m_stmt);
         m_stmt = nullptr;
         throw;
     }
+}
+
+Statement::Statement(const SqliteApi &api, sqlite3 *db, sqlite3_stmt *prepared)
+    : m_api(api), m_db(db), m_stmt(prepared)
+{
 }
 
 Statement::~Statement()
@@ -39,12 +38,8 @@ Statement::~Statement()
 
 void Statement::Bind(int index, const QVariant &value)
 {
-    BindValue(m_api, m_db, m_stmt, index, value);
-}
-
-void BindValue(const SqliteApi &api, sqlite3 *db, sqlite3_stmt *stmt, int index,
-               const QVariant &value)
-{
+    const SqliteApi &api = m_api;
+    sqlite3_stmt *stmt = m_stmt;
     int rc = SQLITE_OK;
     switch (value.typeId()) {
     case QMetaType::UnknownType:
@@ -71,7 +66,7 @@ void BindValue(const SqliteApi &api, sqlite3 *db, sqlite3_stmt *stmt, int index,
         break;
     }
     if (rc != SQLITE_OK)
-        ThrowEngineError(api, db, rc);
+        ThrowEngineError(api, m_db, rc);
 }
 
 bool Statement::Step()
@@ -110,62 +105,84 @@ QVariant Statement::Column(int column) const
     }
 }
 
-sqlite3_stmt *PrepareNext(const SqliteApi &api, sqlite3 *db, const char *&tail, const char *end)
+QString NulCharacterMessage(int line)
 {
-    while (tail < end) {
+    return QStringLiteral("SQL text holds a NUL character at line %1: "
+                          "the engine reads no further.")
+        .arg(line);
+}
+
+StatementWalk::StatementWalk(const SqliteApi &api, sqlite3 *db, const QString &sql,
+                             bool *beganInTransaction)
+    : m_api(api), m_db(db), m_beganInTransaction(beganInTransaction), m_utf8(sql.toUtf8()),
+      m_tail(m_utf8.constData()), m_end(m_tail + m_utf8.size())
+{
+}
+
+sqlite3_stmt *StatementWalk::Next()
+{
+    if (m_beganInTransaction)
+        *m_beganInTransaction = m_api.get_autocommit(m_db) == 0;
+    while (m_tail < m_end) {
         sqlite3_stmt *stmt = nullptr;
         const char *next = nullptr;
-        const int rc = api.prepare_v2(db, tail, int(end - tail), &stmt, &next);
+        const int rc = m_api.prepare_v2(m_db, m_tail, int(m_end - m_tail), &stmt, &next);
         if (rc != SQLITE_OK) {
-            api.finalize(stmt);
-            ThrowEngineError(api, db, rc);
+            m_api.finalize(stmt);
+            ThrowEngineError(m_api, m_db, rc);
         }
-        tail = next;
-        if (stmt)
+        if (!stmt && next == m_tail) {
+            // Preparing here again would give the same nothing for ever.
+            m_nul = m_tail;
+            m_tail = m_end;
+            if (!m_gaveStatement)
+                throw EDatabaseError(NulCharacterMessage(LineOf(m_nul)));
+            return nullptr;
+        }
+        m_tail = next;
+        if (stmt) {
+            m_gaveStatement = true;
             return stmt;
+        }
     }
     return nullptr;
 }
 
-void RefuseFurtherStatements(const SqliteApi &api, sqlite3 *db, const char *tail, const char *end)
+void StatementWalk::RefuseFurther()
 {
     sqlite3_stmt *further = nullptr;
     try {
-        further = PrepareNext(api, db, tail, end);
+        further = Next();
     } catch (const EDatabaseError &) {
         // Text that is not even SQL is still more than the one statement.
         throw EDatabaseError(MoreThanOneStatementMessage);
     }
     if (further) {
-        api.finalize(further);
+        m_api.finalize(further);
         throw EDatabaseError(MoreThanOneStatementMessage);
     }
+    if (m_nul)
+        throw EDatabaseError(NulCharacterMessage(LineOf(m_nul)));
+}
+
+int StatementWalk::LineOf(const char *at) const
+{
+    // Counted as the query splits its text: CR LF, LF and a lone CR each end a line.
+    int line = 1;
+    for (const char *c = m_utf8.constData(); c < at; ++c)
+        if (*c == '\n' || (*c == '\r' && c[1] != '\n'))
+            ++line;
+    return line;
 }
 
 void ExecuteAll(const SqliteApi &api, sqlite3 *db, const QString &sql, TStatementScope scope)
 {
-    const QByteArray utf8 = sql.toUtf8();
-    const char *tail = utf8.constData();
-    const char *end = tail + utf8.size();
-    while (sqlite3_stmt *stmt = PrepareNext(api, db, tail, end)) {
-        if (scope == TStatementScope::OneStatement) {
-            try {
-                RefuseFurtherStatements(api, db, tail, end);
-            } catch (...) {
-                api.finalize(stmt);
-                throw;
-            }
-        }
-        int rc;
-        do {
-            rc = api.step(stmt);
-        } while (rc == SQLITE_ROW);
-        if (rc != SQLITE_DONE) {
-            const QString message = QString::fromUtf8(api.errmsg(db));
-            api.finalize(stmt);
-            throw EDatabaseError(message);
-        }
-        api.finalize(stmt);
+    StatementWalk walk(api, db, sql);
+    while (sqlite3_stmt *prepared = walk.Next()) {
+        Statement stmt(api, db, prepared);
+        if (scope == TStatementScope::OneStatement)
+            walk.RefuseFurther();
+        stmt.RunToEnd();
     }
 }
 

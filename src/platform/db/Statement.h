@@ -20,6 +20,11 @@ enum class TStatementScope { AllStatements, OneStatement };
 // The refusal of a text with more than one statement where only one may run.
 extern const QString MoreThanOneStatementMessage;
 
+// The refusal of a text that ends at a NUL character before its first
+// statement (`line` counts from 1), or of one that goes on after its one
+// statement with a NUL.
+QString NulCharacterMessage(int line);
+
 // One prepared statement, finalized when it goes out of scope. Failures throw
 // EDatabaseError with the engine's message. The text is the program's own and
 // must hold this one statement only (see TStatementScope).
@@ -27,6 +32,8 @@ class Statement
 {
 public:
     Statement(const SqliteApi &api, sqlite3 *db, const QString &sql);
+    // Takes over a statement that a StatementWalk prepared.
+    Statement(const SqliteApi &api, sqlite3 *db, sqlite3_stmt *prepared);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -43,11 +50,6 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
-// Binds `value` to the parameter `index` (1-based) of `stmt`; QVariant kinds
-// as in RowStore. Throws the engine's message when the engine refuses.
-void BindValue(const SqliteApi &api, sqlite3 *db, sqlite3_stmt *stmt, int index,
-               const QVariant &value);
-
 // Throws the engine's current message for `db` (or the text of `rc`).
 [[noreturn]] void ThrowEngineError(const SqliteApi &api, sqlite3 *db, int rc);
 
@@ -56,14 +58,44 @@ void BindValue(const SqliteApi &api, sqlite3 *db, sqlite3_stmt *stmt, int index,
 void ExecuteAll(const SqliteApi &api, sqlite3 *db, const QString &sql,
                 TStatementScope scope = TStatementScope::AllStatements);
 
-// Prepares the next statement of the UTF-8 text [tail, end), passing over
-// blanks, comments and lone semicolons, and moves `tail` behind it; nullptr
-// when no statement is left. The caller finalizes the statement.
-sqlite3_stmt *PrepareNext(const SqliteApi &api, sqlite3 *db, const char *&tail, const char *end);
+// The one loop over the statements of an SQL text: each Next prepares the
+// statement after the last one, passing over blanks, comments and lone
+// semicolons. The engine reads a text only up to a NUL character (a UTF-16
+// file read as 8-bit text holds one beside every letter): where a prepare
+// gives no statement and does not move on, the text ends. What ran before
+// stays as it ran; a text that ends so before its first statement held
+// nothing to run, and Next throws NulCharacterMessage.
+class StatementWalk
+{
+public:
+    // `beganInTransaction`, when given, notes as each statement begins whether
+    // the engine holds a transaction then: a script's own COMMIT or ROLLBACK
+    // may end one before the statement that fails.
+    StatementWalk(const SqliteApi &api, sqlite3 *db, const QString &sql,
+                  bool *beganInTransaction = nullptr);
+    StatementWalk(const StatementWalk &) = delete;
+    StatementWalk &operator=(const StatementWalk &) = delete;
 
-// Throws MoreThanOneStatementMessage when [tail, end) holds anything but
-// blanks, comments and semicolons.
-void RefuseFurtherStatements(const SqliteApi &api, sqlite3 *db, const char *tail, const char *end);
+    // The next statement, which the caller finalizes, or nullptr at the end of
+    // the text. Failures throw EDatabaseError with the engine's message.
+    sqlite3_stmt *Next();
+    // For a text that may hold one statement: throws MoreThanOneStatementMessage
+    // when anything but blanks, comments and semicolons follows the statements
+    // given so far, and NulCharacterMessage when a NUL cuts the rest off.
+    void RefuseFurther();
+
+private:
+    int LineOf(const char *at) const;
+
+    const SqliteApi &m_api;
+    sqlite3 *m_db;
+    bool *m_beganInTransaction;
+    const QByteArray m_utf8;
+    const char *m_tail;
+    const char *m_end;
+    const char *m_nul = nullptr; // where the text ended at a NUL
+    bool m_gaveStatement = false;
+};
 
 // An identifier in double quotes with inner quotes doubled: safe in any SQL text.
 QString QuoteIdentifier(const QString &name);
