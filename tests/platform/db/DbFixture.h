@@ -62,6 +62,19 @@ protected:
         return query->Field(0)->Value();
     }
 
+    // Opens `sql` live and expects a result that no edit or delete can reach.
+    void ExpectReadOnlyResult(const QString &sql)
+    {
+        SCOPED_TRACE(sql.toStdString());
+        auto query = Query(sql);
+        ASSERT_GT(query->RecordCount(), 0);
+        EXPECT_FALSE(query->CanModify());
+        for (int i = 0; i < query->FieldCount(); ++i)
+            EXPECT_TRUE(query->Field(i)->ReadOnly()) << "field " << i;
+        EXPECT_EQ(ErrorOf([&] { query->Edit(); }), "Cannot modify a read-only dataset");
+        EXPECT_EQ(ErrorOf([&] { query->Delete(); }), "Cannot modify a read-only dataset");
+    }
+
     TestFolder folder;
     TLiteConnection connection;
 };

@@ -229,15 +229,8 @@ TEST_F(DbTest, TheEnginesOwnTablesAreNeverWrittenBack)
         "SELECT rowid, * FROM sqlite_schema",
         "SELECT rowid, * FROM \"SQLite_Master\"",
     };
-    for (const char *sql : queries) {
-        auto query = Query(sql);
-        ASSERT_GT(query->RecordCount(), 0) << sql;
-        EXPECT_FALSE(query->CanModify()) << sql;
-        for (int i = 0; i < query->FieldCount(); ++i)
-            EXPECT_TRUE(query->Field(i)->ReadOnly()) << sql << " " << i;
-        EXPECT_EQ(ErrorOf([&] { query->Edit(); }), "Cannot modify a read-only dataset") << sql;
-        EXPECT_EQ(ErrorOf([&] { query->Delete(); }), "Cannot modify a read-only dataset") << sql;
-    }
+    for (const char *sql : queries)
+        ExpectReadOnlyResult(sql);
     EXPECT_EQ(Scalar("SELECT seq FROM sqlite_sequence WHERE name = 't'").toLongLong(), 2);
     // A table of the user's whose name only begins like them stays editable.
     connection.ExecSQL("CREATE TABLE sqlitex(id INTEGER PRIMARY KEY, v); INSERT INTO sqlitex "

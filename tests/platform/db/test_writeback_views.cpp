@@ -63,13 +63,7 @@ TEST_F(ViewWriteBack, AResultWhoseRowJoinsTwoRowsOfATableIsReadOnly)
         "SELECT id, (SELECT v FROM s n WHERE n.id = s.id + 1) AS v FROM s",
     };
     for (const char *sql : queries) {
-        auto query = Query(sql);
-        ASSERT_GT(query->RecordCount(), 0) << sql;
-        EXPECT_FALSE(query->CanModify()) << sql;
-        for (int i = 0; i < query->FieldCount(); ++i)
-            EXPECT_TRUE(query->Field(i)->ReadOnly()) << sql << " " << i;
-        EXPECT_EQ(ErrorOf([&] { query->Edit(); }), "Cannot modify a read-only dataset") << sql;
-        EXPECT_EQ(ErrorOf([&] { query->Delete(); }), "Cannot modify a read-only dataset") << sql;
+        ExpectReadOnlyResult(sql);
         EXPECT_EQ(fileRows(), Untouched) << sql;
     }
 
