@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 struct Token
@@ -13,9 +15,12 @@ struct Token
     // engine also takes for a name where a name must stand.
     enum Kind { Word, Name, String, Open, Close, Comma, Dot, Semicolon, Other } kind;
     QString text; // upper-case for words
-    QString name; // a word as written, or the unquoted text of a name or string
+    // A word as written, the unquoted text of a name or string, or the
+    // character of any other token.
+    QString name;
 
     bool IsWord(const char *word) const { return kind == Word && text == QLatin1String(word); }
+    bool IsStar() const { return kind == Other && name == QLatin1String("*"); }
     bool CanBeName() const { return kind == Word || kind == Name || kind == String; }
 };
 
@@ -78,7 +83,7 @@ std::vector<Token> Tokenize(const QString &sql)
                 kind = Token::Dot;
             else if (c == ';')
                 kind = Token::Semicolon;
-            tokens.push_back({kind, QString(), QString()});
+            tokens.push_back({kind, QString(), QString(c)});
             ++i;
         }
     }
@@ -155,7 +160,10 @@ bool RefusedAnywhere(const Tokens &tokens, size_t begin, size_t end)
 class SourceCheck
 {
 public:
-    explicit SourceCheck(const ViewDefinitions &views) : m_views(views) {}
+    explicit SourceCheck(const ViewDefinitions &views, const SubqueryColumns &subqueries = {})
+        : m_views(views), m_subqueries(subqueries)
+    {
+    }
 
     // The SELECT in [begin, end), whose first token is the word SELECT.
     bool Select(const Tokens &tokens, size_t begin, size_t end, int level) const
@@ -163,13 +171,20 @@ public:
         size_t i = begin + 1;
         // The result columns: a subquery among them reports the origin of a
         // column of its own row, which may be another row of the same table.
+        // Those of the statement itself may be read as expressions instead,
+        // where it is known which result columns they give.
+        if (level == 0 && m_subqueries.columns) {
+            if (!ColumnsOfSubqueries(tokens, i, end))
+                return false;
+            while (i < end && !tokens[i].IsWord("FROM"))
+                i = tokens[i].kind == Token::Open ? Closing(tokens, i, end) + 1 : i + 1;
+        }
         for (; i < end && !tokens[i].IsWord("FROM"); ++i) {
             if (tokens[i].kind != Token::Open)
                 continue;
             const size_t close = Closing(tokens, i, end);
-            for (size_t j = i + 1; j < close; ++j)
-                if (tokens[j].IsWord("SELECT"))
-                    return false;
+            if (HoldsSelect(tokens, i, close))
+                return false;
             i = close;
         }
         if (i >= end)
@@ -187,6 +202,58 @@ public:
 private:
     static constexpr int MaxViewDepth = 32;
 
+    static bool HoldsSelect(const Tokens &tokens, size_t begin, size_t end)
+    {
+        for (size_t j = begin; j < end; ++j)
+            if (tokens[j].IsWord("SELECT"))
+                return true;
+        return false;
+    }
+
+    // Notes the result columns that subqueries among the result columns
+    // starting at `begin` give, when their places are known: each item gives
+    // one column, but a star gives the table's columns, so one star at most.
+    bool ColumnsOfSubqueries(const Tokens &tokens, size_t begin, size_t end) const
+    {
+        struct Item
+        {
+            bool star = false;
+            bool subquery = false;
+        };
+        std::vector<Item> items(1);
+        for (size_t i = begin; i < end && !tokens[i].IsWord("FROM"); ++i) {
+            if (tokens[i].kind == Token::Comma) {
+                items.emplace_back();
+            } else if (tokens[i].kind == Token::Open) {
+                const size_t close = Closing(tokens, i, end);
+                items.back().subquery = items.back().subquery || HoldsSelect(tokens, i, close);
+                i = close;
+            } else if (tokens[i].IsStar()) {
+                items.back().star = true;
+            }
+        }
+        const auto count = [&items](bool Item::*what) {
+            return int(std::count_if(items.begin(), items.end(),
+                                     [what](const Item &item) { return item.*what; }));
+        };
+        const int stars = count(&Item::star);
+        if (count(&Item::subquery) == 0)
+            return true;
+        const int columnCount = m_subqueries.columnCount;
+        if (stars > 1 || (stars == 0 && int(items.size()) != columnCount))
+            return false;
+        const int starWidth = columnCount - (int(items.size()) - 1);
+        if (starWidth < 0)
+            return false;
+        int column = 0;
+        for (const Item &item : items) {
+            if (item.subquery)
+                m_subqueries.columns->push_back(column);
+            column += item.star ? starWidth : 1;
+        }
+        return true;
+    }
+
     // The content of a FROM clause or of brackets within it.
     bool FromItems(const Tokens &tokens, size_t begin, size_t end, int level) const
     {
@@ -201,7 +268,7 @@ private:
         if (tokens[begin].kind == Token::Open) {
             const size_t close = Closing(tokens, begin, end);
             if (begin + 1 < close && tokens[begin + 1].IsWord("SELECT"))
-                return Select(tokens, begin + 1, close, level);
+                return Select(tokens, begin + 1, close, level + 1);
             return FromItems(tokens, begin + 1, close, level);
         }
         if (!tokens[begin].CanBeName())
@@ -247,17 +314,21 @@ private:
     }
 
     const ViewDefinitions &m_views;
+    const SubqueryColumns &m_subqueries;
 };
 
 } // namespace
 
-bool IsSingleTableSelect(const QString &sql, const ViewDefinitions &views)
+bool IsSingleTableSelect(const QString &sql, const ViewDefinitions &views,
+                         const SubqueryColumns &subqueries)
 {
+    if (subqueries.columns)
+        subqueries.columns->clear();
     const Tokens tokens = Tokenize(sql);
     if (tokens.empty() || !tokens[0].IsWord("SELECT"))
         return false;
     return !RefusedAnywhere(tokens, 0, tokens.size()) &&
-           SourceCheck(views).Select(tokens, 0, tokens.size(), 0);
+           SourceCheck(views, subqueries).Select(tokens, 0, tokens.size(), 0);
 }
 
 ViewDefinitions CatalogueViews(const SqliteApi &api, sqlite3 *db)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct sqlite3;
 struct SqliteApi;
@@ -15,6 +16,14 @@ struct SqliteApi;
 using ViewDefinitions =
     std::function<std::optional<QStringList>(const QString &schema, const QString &name)>;
 
+// Where the result columns that subqueries among a statement's own result
+// columns give are noted, for a statement of `columnCount` result columns.
+struct SubqueryColumns
+{
+    std::vector<int> *columns = nullptr;
+    int columnCount = 0;
+};
+
 // Whether the statement is a plain SELECT of one table: no compound, DISTINCT,
 // GROUP BY, join (JOIN or a comma between FROM items, also in brackets), WITH,
 // VALUES or subquery among the result columns. A subquery in the FROM clause,
@@ -22,7 +31,11 @@ using ViewDefinitions =
 // way. Only such a result can have its rows written back, since the engine
 // reports the origin of a UNION column, of a self-join's second table or of a
 // subquery's column as a column of the first table, also through a view.
-bool IsSingleTableSelect(const QString &sql, const ViewDefinitions &views = {});
+// With `subqueries`, a subquery among the statement's own result columns is
+// no refusal where it is known which result columns it gives: those go into
+// `subqueries.columns`, to be read as expressions, never written nor a key.
+bool IsSingleTableSelect(const QString &sql, const ViewDefinitions &views = {},
+                         const SubqueryColumns &subqueries = {});
 
 // The views of the connection's catalogue, for IsSingleTableSelect.
 ViewDefinitions CatalogueViews(const SqliteApi &api, sqlite3 *db);

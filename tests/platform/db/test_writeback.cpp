@@ -41,6 +41,36 @@ TEST(WriteBack, SingleTableSelects)
         EXPECT_EQ(IsSingleTableSelect(sql), single) << sql;
 }
 
+TEST(WriteBack, SubqueriesAmongTheResultColumnsAreReadAsComputedWhereTheirPlaceIsKnown)
+{
+    const struct
+    {
+        const char *sql;
+        int columnCount;
+        bool single;
+        std::vector<int> computed;
+    } cases[] = {
+        {"SELECT id, y FROM t", 2, true, {}},
+        {"SELECT id, (SELECT y FROM t n WHERE n.id = t.id + 1) AS y FROM t", 2, true, {1}},
+        {"SELECT (SELECT 1), id, max((SELECT 2), 3) FROM t", 3, true, {0, 2}},
+        {"SELECT *, (SELECT count(*) FROM u) FROM t", 4, true, {3}},
+        {"SELECT (SELECT 1) AS a, t.*, EXISTS (SELECT 1 FROM u) FROM t", 5, true, {0, 4}},
+        {"SELECT ALL id, (SELECT 1) FROM t WHERE id IN (SELECT id FROM u)", 2, true, {1}},
+        {"SELECT id, 'a,(SELECT' AS x FROM t", 2, true, {}},
+        // Two stars: where the subquery's column lands is not known.
+        {"SELECT t.*, *, (SELECT 1) FROM t", 7, false, {}},
+        // The view's own subquery is judged as before.
+        {"SELECT * FROM (SELECT id, (SELECT 1) FROM t)", 2, false, {}},
+        {"SELECT id, (SELECT 1) FROM t, u", 2, false, {}},
+    };
+    for (const auto &c : cases) {
+        std::vector<int> computed = {99};
+        EXPECT_EQ(IsSingleTableSelect(c.sql, {}, {&computed, c.columnCount}), c.single) << c.sql;
+        if (c.single)
+            EXPECT_EQ(computed, c.computed) << c.sql;
+    }
+}
+
 // The views of a small schema, as the catalogue gives them: by schema (any
 // when the name is not qualified) and name in any letter case.
 std::optional<QStringList> KnownViews(const QString &schema, const QString &name)

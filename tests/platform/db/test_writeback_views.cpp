@@ -60,7 +60,9 @@ TEST_F(ViewWriteBack, AResultWhoseRowJoinsTwoRowsOfATableIsReadOnly)
         "SELECT * FROM temp.tpairs",
         "SELECT * FROM (SELECT * FROM pairs)",
         "SELECT s1.id, s2.v FROM (s s1, s s2) WHERE s2.id = s1.id + 1",
-        "SELECT id, (SELECT v FROM s n WHERE n.id = s.id + 1) AS v FROM s",
+        // The only key comes from another row, or a subquery's place is unknown.
+        "SELECT (SELECT id FROM s n WHERE n.id = s.id + 1) AS id, v FROM s",
+        "SELECT s.*, *, (SELECT v FROM s n WHERE n.id = s.id + 1) AS nextv FROM s",
     };
     for (const char *sql : queries) {
         ExpectReadOnlyResult(sql);
@@ -73,6 +75,32 @@ TEST_F(ViewWriteBack, AResultWhoseRowJoinsTwoRowsOfATableIsReadOnly)
     table.Open();
     EXPECT_FALSE(table.CanModify());
     EXPECT_EQ(ErrorOf([&] { table.Edit(); }), "Cannot modify a read-only dataset");
+}
+
+TEST_F(ViewWriteBack, ASubqueryAmongTheColumnsIsComputedAndTheRowsOwnColumnsStayEditable)
+{
+    // nextv names s.v of the next row as its origin; count(*) names nothing.
+    const std::pair<const char *, const char *> queries[] = {
+        {"SELECT id, (SELECT v FROM s n WHERE n.id = s.id + 1) AS nextv, v FROM s"
+         " WHERE id = 2", "nextv"},
+        {"SELECT (SELECT v FROM s n WHERE n.id = s.id + 1) AS nextv, * FROM s WHERE id = 2",
+         "nextv"},
+        {"SELECT *, (SELECT count(*) FROM s2) AS n, EXISTS (SELECT 1 FROM s2) AS e FROM s"
+         " WHERE id = 2", "n"},
+    };
+    for (const auto &[sql, computed] : queries) {
+        SCOPED_TRACE(sql);
+        auto query = Query(sql);
+        ASSERT_EQ(query->RecordCount(), 1);
+        ASSERT_TRUE(query->CanModify());
+        EXPECT_TRUE(query->FieldByName(computed)->ReadOnly());
+        EXPECT_FALSE(query->FieldByName("v")->ReadOnly());
+        query->Edit();
+        query->FieldByName("v")->SetAsString("NEW");
+        query->Post();
+        EXPECT_EQ(fileRows(), "1:one 2:NEW 3:three");
+        connection.ExecSQL("UPDATE s SET v = 'two' WHERE id = 2");
+    }
 }
 
 TEST_F(ViewWriteBack, AViewOverOneTableWritesIntoTheRowItShows)
