@@ -3,6 +3,7 @@
 // private per-user store, so no test ever reads or writes the real one. The
 // fonts are the program's own: the Windows names drawn in their Debian faces.
 #include "platform/ui/Fonts.h"
+#include "support/AnotherProgram.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,8 @@
 
 int main(int argc, char **argv)
 {
+    if (int exitCode = 0; RunAsAnotherProgram(exitCode))
+        return exitCode;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir storeDir;

@@ -1,6 +1,7 @@
 #include "platform/ui/QtDialogService.h"
 
 #include "platform/ui/FileFilter.h"
+#include "platform/ui/FileIconsByName.h"
 #include "platform/ui/Fitting.h"
 
 #include <QAbstractButton>
@@ -67,6 +68,11 @@ void ConfigureFileDialog(QFileDialog &dialog, const FileDialogOptions &o,
                          QFileDialog::AcceptMode mode)
 {
     dialog.setAcceptMode(mode);
+    // Never reads the files it lists (see FileIconsByName), which a desktop's
+    // own dialog may do to tell their types.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    static FileIconsByName icons;
+    dialog.setIconProvider(&icons);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen && o.fileMustExist ? QFileDialog::ExistingFile
                                                                           : QFileDialog::AnyFile);
     dialog.setDirectory(o.initialDir.isEmpty() ? QDir::currentPath() : o.initialDir);
