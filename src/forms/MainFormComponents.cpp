@@ -368,6 +368,10 @@ void TfrmCorvanemain::CreateSqlArea()
     tablesListLayout->addWidget(chkTableSource);
     pnlTablesList->hide();
     lbSQLLineNumber = Named(new QLabel(QStringLiteral("SQL Line: 0"), sqlBar), "lbSQLLineNumber");
+    // Hidden on the Repository tab, it still holds its room: the buttons stay put.
+    QSizePolicy lineNumberPolicy = lbSQLLineNumber->sizePolicy();
+    lineNumberPolicy.setRetainSizeWhenHidden(true);
+    lbSQLLineNumber->setSizePolicy(lineNumberPolicy);
     btnSQLWordWrap = SpeedButton(sqlBar, "btnSQLWordWrap", QStringLiteral("WordWrap"), QStringLiteral("Toggle with Ctrl-W"));
     btnSearch = SpeedButton(sqlBar, "btnSearch", QStringLiteral("Find"), QStringLiteral("Ctrl-F: Find string in SQL script"));
     btnExecSQL = Named(new QPushButton(QStringLiteral("Open/Exec SQL"), sqlBar), "btnExecSQL");

@@ -4,6 +4,7 @@
 #include "platform/ui/Memo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -85,11 +86,16 @@ TEST_F(SqlTabs, RepositoryTabDisablesWordWrapAndExecAndHidesTheLabel)
     TfrmCorvanemain &w = Start();
     unwrapped(0, "x");
     const QString before = label();
+    QApplication::processEvents();
+    const QRect execOnSqlTab = w.btnExecSQL->geometry();
     w.pgctrlSQL->setCurrentIndex(8);
     EXPECT_FALSE(w.btnSQLWordWrap->isEnabled());
     EXPECT_FALSE(w.btnExecSQL->isEnabled());
     EXPECT_TRUE(w.lbSQLLineNumber->isHidden());
     EXPECT_EQ(label(), before);
+    // The buttons keep their places: the hidden label's room stays empty.
+    QApplication::processEvents();
+    EXPECT_EQ(w.btnExecSQL->geometry(), execOnSqlTab);
 
     // Word wrap does nothing there, even when asked directly.
     w.btnSQLWordWrapClick();
