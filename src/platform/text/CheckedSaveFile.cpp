@@ -1,6 +1,7 @@
 #include "platform/text/CheckedSaveFile.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/OpenDatabaseFiles.h"
 #include "platform/text/InPlaceWrite.h"
 
 #include <QFile>
@@ -75,6 +76,8 @@ CheckedSaveFile::CheckedSaveFile(const QString &path) : m_path(path)
 {
     if (QFileInfo(path).isDir())
         throw EFileError(CreateMessage(path, EISDIR));
+    // Before the open below: closing it would end the engine's locks.
+    RefuseOpenDatabaseFile(path, QStringLiteral("Cannot create file"));
     m_target = QFile::encodeName(FollowLinks(path));
     // Opened as a plain write opens it, it refuses what such a write refuses
     // (a link loop, a file that may not be written) and shows what it is; a

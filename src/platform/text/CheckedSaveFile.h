@@ -30,6 +30,9 @@
 // is written and the link stays. What a plain write refuses is refused: a
 // link loop, a folder, a file that may not be written.
 //
+// A file of the open database is refused before anything opens it
+// (EOpenDatabaseFile, platform/core/OpenDatabaseFiles.h).
+//
 // Failures throw EFileError naming the file and the system's reason:
 // "Cannot create file "<path>". <reason>" when the file cannot be opened or
 // the temporary file cannot be made, "Cannot write file "<path>". <reason>"
