@@ -17,7 +17,9 @@
 // temporary file, and the old file keeps its bytes.
 //
 // Any other file is written into itself, so that it stays what it was: one
-// whose owner or group the user cannot give, one with other links, one in a
+// whose owner or group the user cannot give, one with other links, one with
+// extended attributes (an ACL, a security label, a user's attribute: a rename
+// would drop them, and an ACL's mask would become the group's bits), one in a
 // folder the user cannot write, a FIFO or a device. The bytes are held until
 // Commit(); a regular file then first gets the room they need, so a full disk
 // still refuses while the old bytes are whole, and is cut to their length and
