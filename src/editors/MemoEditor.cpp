@@ -3,6 +3,7 @@
 
 #include "editors/MemoText.h"
 #include "platform/core/Exception.h"
+#include "platform/core/OpenDatabaseFiles.h"
 #include "platform/db/DBGrid.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -14,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
@@ -259,12 +259,7 @@ void TfrmMemo::btnImportClick()
         return;
     int length = 0;
     try {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return;
+        const QByteArray bytes = ReadFileBytes(fileName);
         // A wide memo holds text; the file's encoding is read from its BOM.
         if (CurrentMemoField->DataType() == TFieldType::ftWideMemo)
             CurrentMemoField->SetAsString(DecodeText(bytes));
@@ -272,6 +267,8 @@ void TfrmMemo::btnImportClick()
             CurrentMemoField->SetAsBytes(bytes);
         length = ClassifyMemoText(MemoFieldAnsiText(*CurrentMemoField)).TrimmedLength;
         ShowSize(length);
+    } catch (const EOpenDatabaseFile &) {
+        throw; // not a file of the user's: the standard error box says why
     } catch (const Exception &) {
         return; // an import that fails ends silently
     }
@@ -298,9 +295,11 @@ void TfrmMemo::btnExportClick()
         return;
     try {
         WriteFileAtomically(fileName, MemoExportBytes(*CurrentMemoField));
-    } catch (const Exception &) {
-        Dialogs().MessageDlg(QStringLiteral("Could not save text as file:") + LineBreak + fileName,
-                             TMsgDlgType::mtError, mbOK);
+    } catch (const Exception &e) {
+        QString text = QStringLiteral("Could not save text as file:") + LineBreak + fileName;
+        if (const auto *database = dynamic_cast<const EOpenDatabaseFile *>(&e))
+            text += LineBreak + database->Reason();
+        Dialogs().MessageDlg(text, TMsgDlgType::mtError, mbOK);
     }
 }
 

@@ -1,6 +1,7 @@
 // The "SQL" menu: SQL statement files and "SQL Disconnect".
 #include "forms/TfrmCorvanemain.h"
 
+#include "platform/core/OpenDatabaseFiles.h"
 #include "platform/db/LiteQuery.h"
 #include "platform/text/TextOps.h"
 #include "platform/ui/Memo.h"
@@ -33,6 +34,8 @@ void TfrmCorvanemain::mnuSQLloadClick()
         // Read first, so a failure leaves the tab as it was.
         const QString text = ReadSQLTabFile(path);
         ActiveSQLMemo()->SetText(text);
+    } catch (const EOpenDatabaseFile &) {
+        throw; // not a file of the user's: the standard error box says why
     } catch (const std::exception &) {
         // Loading is silent about a missing, locked or unreadable file.
     }

@@ -1,6 +1,7 @@
 #include "platform/db/LiteConnection.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/OpenDatabaseFiles.h"
 #include "platform/db/LiteQuery.h"
 #include "platform/db/RowStore.h"
 #include "platform/db/SqliteApi.h"
@@ -129,6 +130,7 @@ void TLiteConnection::Open()
     }
     m_db = db;
     m_api = std::move(api);
+    m_files = std::make_unique<OpenDatabaseRegistration>([this] { return EngineFiles(); });
     emit connectedChanged(true);
     if (AfterConnect)
         AfterConnect();
@@ -145,7 +147,30 @@ void TLiteConnection::Close()
             dataSet->Close();
     m_api->close_v2(m_db);
     m_db = nullptr;
+    m_files.reset();
     emit connectedChanged(false);
+}
+
+// The files the engine has open, as it names them (links resolved): the
+// main database and those attached by the user's SQL; a temporary or
+// in-memory one has no name.
+QStringList TLiteConnection::EngineFiles() const
+{
+    QStringList files;
+    if (!m_db)
+        return files;
+    const auto add = [&](const char *schema) {
+        const char *name = m_api->db_filename(m_db, schema);
+        if (name && *name)
+            files << QString::fromUtf8(name);
+    };
+    if (!m_api->db_name) {
+        add("main");
+        return files;
+    }
+    for (int i = 0; const char *schema = m_api->db_name(m_db, i); ++i)
+        add(schema);
+    return files;
 }
 
 bool TLiteConnection::InTransaction() const

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class OpenDatabaseRegistration;
 struct sqlite3;
 struct SqliteApi;
 class TDataSet;
@@ -38,7 +39,9 @@ struct TLiteConnectionOptions
 // read_uncommitted false and foreign_keys ON, registers the collation UniNoCase
 // and the progress handler that watches long runs, then runs AfterConnect.
 // Any failure closes the handle again and throws EDatabaseError with the
-// engine's text. An empty Database is refused.
+// engine's text. An empty Database is refused. While open, the files of its
+// databases are refused to every other reader and writer of the program
+// (platform/core/OpenDatabaseFiles.h).
 class TLiteConnection : public QObject
 {
     Q_OBJECT
@@ -118,11 +121,13 @@ signals:
 
 private:
     static int Progress(void *connection);
+    QStringList EngineFiles() const;
 
     QString m_database;
     QString m_clientLibrary;
     sqlite3 *m_db = nullptr;
     std::shared_ptr<const SqliteApi> m_api;
+    std::unique_ptr<OpenDatabaseRegistration> m_files;
     QList<TDataSet *> m_dataSets;
     TLongRunObserver *m_longRunObserver = nullptr;
     RunScope *m_run = nullptr;

@@ -55,6 +55,10 @@ std::shared_ptr<const SqliteApi> LinkedSqliteApi()
         a->progress_handler = &sqlite3_progress_handler;
         a->interrupt = &sqlite3_interrupt;
         a->keyword_check = &sqlite3_keyword_check;
+        a->db_filename = &sqlite3_db_filename;
+#if SQLITE_VERSION_NUMBER >= 3039000
+        a->db_name = &sqlite3_db_name;
+#endif
         return std::shared_ptr<const SqliteApi>(std::move(a));
     }();
     return api;
@@ -131,6 +135,8 @@ std::shared_ptr<const SqliteApi> LoadSqliteApi(const QString &path)
     Resolve(library, "sqlite3_progress_handler", a->progress_handler, path);
     Resolve(library, "sqlite3_interrupt", a->interrupt, path);
     Resolve(library, "sqlite3_keyword_check", a->keyword_check, path);
+    Resolve(library, "sqlite3_db_filename", a->db_filename, path);
+    a->db_name = reinterpret_cast<decltype(a->db_name)>(dlsym(library, "sqlite3_db_name"));
     std::shared_ptr<const SqliteApi> result(std::move(a));
     loaded.insert(path, result);
     return result;

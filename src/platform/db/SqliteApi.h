@@ -46,6 +46,9 @@ struct SqliteApi
     decltype(&sqlite3_progress_handler) progress_handler = nullptr;
     decltype(&sqlite3_interrupt) interrupt = nullptr;
     decltype(&sqlite3_keyword_check) keyword_check = nullptr;
+    decltype(&sqlite3_db_filename) db_filename = nullptr;
+    // Null where the engine is older than 3.39: only "main" is known there.
+    const char *(*db_name)(sqlite3 *, int) = nullptr;
 
     void *library = nullptr; // dlopen handle; null for the linked engine
 

@@ -4,7 +4,6 @@
 #include "platform/imaging/JpegXrDecoder.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 #include <optional>
@@ -75,15 +74,7 @@ void TWICImage::LoadFromBytes(const QByteArray &bytes)
 
 void TWICImage::LoadFromFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2")
-                             .arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2")
-                             .arg(fileName, file.errorString()));
-    LoadFromBytes(bytes);
+    LoadFromBytes(ReadFileBytes(fileName));
 }
 
 void TWICImage::SaveToFile(const QString &fileName) const

@@ -1,6 +1,7 @@
 #include "platform/text/CheckedSaveFile.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/OpenDatabaseFiles.h"
 #include "platform/text/InPlaceWrite.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -59,14 +61,24 @@ QByteArray TemporaryName(const QByteArray &target)
     return folder + name;
 }
 
+// Whether the file carries extended attributes: an ACL, a security label or
+// attributes of its users, which a new file would not have. A file system
+// that keeps none carries none.
+bool CarriesAttributes(int fd)
+{
+    const ssize_t size = ::flistxattr(fd, nullptr, 0);
+    return size > 0 || (size < 0 && errno != ENOTSUP);
+}
+
 // Whether the file open as `fd` may be replaced by a new one under the name
-// `target`: a regular file that has no other name and that `target` names.
+// `target`: a regular file that has no other name and no extended attributes,
+// and that `target` names.
 bool Replaceable(int fd, const QByteArray &target, struct stat &facts)
 {
     struct stat named{};
     return ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_nlink == 1 &&
-           ::stat(target.constData(), &named) == 0 && named.st_dev == facts.st_dev &&
-           named.st_ino == facts.st_ino;
+           !CarriesAttributes(fd) && ::stat(target.constData(), &named) == 0 &&
+           named.st_dev == facts.st_dev && named.st_ino == facts.st_ino;
 }
 
 } // namespace
@@ -75,6 +87,8 @@ CheckedSaveFile::CheckedSaveFile(const QString &path) : m_path(path)
 {
     if (QFileInfo(path).isDir())
         throw EFileError(CreateMessage(path, EISDIR));
+    // Before the open below: closing it would end the engine's locks.
+    RefuseOpenDatabaseFile(path, QStringLiteral("Cannot create file"));
     m_target = QFile::encodeName(FollowLinks(path));
     // Opened as a plain write opens it, it refuses what such a write refuses
     // (a link loop, a file that may not be written) and shows what it is; a

@@ -17,7 +17,9 @@
 // temporary file, and the old file keeps its bytes.
 //
 // Any other file is written into itself, so that it stays what it was: one
-// whose owner or group the user cannot give, one with other links, one in a
+// whose owner or group the user cannot give, one with other links, one with
+// extended attributes (an ACL, a security label, a user's attribute: a rename
+// would drop them, and an ACL's mask would become the group's bits), one in a
 // folder the user cannot write, a FIFO or a device. The bytes are held until
 // Commit(); a regular file then first gets the room they need, so a full disk
 // still refuses while the old bytes are whole, and is cut to their length and
@@ -29,6 +31,9 @@
 // place and reported success. A symbolic link is followed: the file it names
 // is written and the link stays. What a plain write refuses is refused: a
 // link loop, a folder, a file that may not be written.
+//
+// A file of the open database is refused before anything opens it
+// (EOpenDatabaseFile, platform/core/OpenDatabaseFiles.h).
 //
 // Failures throw EFileError naming the file and the system's reason:
 // "Cannot create file "<path>". <reason>" when the file cannot be opened or

@@ -1,6 +1,7 @@
 #include "platform/text/TextFile.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/OpenDatabaseFiles.h"
 #include "platform/text/CheckedSaveFile.h"
 
 #include <QFile>
@@ -24,6 +25,7 @@ QString Reason(const QString &path, const QFileDevice &file)
 
 QByteArray ReadFileBytes(const QString &path)
 {
+    RefuseOpenDatabaseFile(path, QStringLiteral("Cannot open file"));
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         throw EFileError(

@@ -6,7 +6,8 @@
 #include <QString>
 
 // Whole-file reads and writes. Failures throw EFileError with a message that
-// names the file and the system's reason.
+// names the file and the system's reason. A file of the open database is
+// neither read nor written (EOpenDatabaseFile, platform/core/OpenDatabaseFiles.h).
 
 QByteArray ReadFileBytes(const QString &path);
 

@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -243,6 +244,49 @@ void ArrangeUnreserved(Scene &s)
     ASSERT_EQ(::link(Name(s.path).constData(), Name(s.folder.file("disk/g.txt")).constData()), 0);
 }
 
+// An access ACL in the form the kernel keeps it: "user::rw-",
+// "user:nobody:rw-", "group::r--", "mask::rw-", "other::r--".
+QByteArray AclGrantingNobodyReadWrite()
+{
+    const auto add16 = [](QByteArray &b, quint16 v) {
+        b.append(char(v & 0xFF)).append(char(v >> 8));
+    };
+    const auto add32 = [&](QByteArray &b, quint32 v) {
+        add16(b, quint16(v & 0xFFFF));
+        add16(b, quint16(v >> 16));
+    };
+    constexpr quint32 NoId = 0xFFFFFFFF;
+    const struct { quint16 tag, permissions; quint32 id; } entries[] = {
+        {0x01, 6, NoId}, {0x02, 6, 65534}, {0x04, 4, NoId}, {0x10, 6, NoId}, {0x20, 4, NoId},
+    };
+    QByteArray acl;
+    add32(acl, 2); // the format's version
+    for (const auto &e : entries) {
+        add16(acl, e.tag);
+        add16(acl, e.permissions);
+        add32(acl, e.id);
+    }
+    return acl;
+}
+
+// The extended attribute's value, read without opening the file; "<none>"
+// when it has none.
+QByteArray Attribute(const QString &path, const char *name)
+{
+    char value[1024];
+    const ssize_t size = ::getxattr(Name(path).constData(), name, value, sizeof value);
+    return size < 0 ? QByteArray("<none>") : QByteArray(value, size);
+}
+
+// Gives the file an extended attribute; skips the test where the file
+// system of the tests keeps none of that kind.
+void GiveAttribute(const QString &path, const char *name, const QByteArray &value)
+{
+    if (::setxattr(Name(path).constData(), name, value.constData(), size_t(value.size()), 0) != 0)
+        GTEST_SKIP() << "the file system of the tests keeps no " << name << ": "
+                     << std::strerror(errno);
+}
+
 const Target Targets[] = {
     // The owner writes in place: the other account keeps its file and can read it.
     {"AnotherAccountsFileInAGroupFolder", true,
@@ -375,6 +419,36 @@ const Target Targets[] = {
          ArrangeFullDisk(s, QByteArray(4 * Page, 'o'), true);
          s.bytes = QByteArray(4 * Page - 10, 'n');
          s.after = [](Scene &s) { EXPECT_EQ(s.folder.read("disk/g.txt"), s.bytes); };
+     }},
+    // A rename would drop the ACL, and its mask would become the group's bits.
+    {"AFileWithAnAclEntry", false,
+     [](Scene &s) {
+         s.path = s.folder.file("f.txt");
+         s.folder.write("f.txt", OldBytes);
+         ASSERT_EQ(::chmod(Name(s.path).constData(), 0644), 0);
+         GiveAttribute(s.path, "system.posix_acl_access", AclGrantingNobodyReadWrite());
+         s.after = [](Scene &s) {
+             EXPECT_EQ(Attribute(s.path, "system.posix_acl_access").toHex().toStdString(),
+                       AclGrantingNobodyReadWrite().toHex().toStdString());
+         };
+     }},
+    {"AFileWithAUserAttribute", false,
+     [](Scene &s) {
+         s.path = s.folder.file("f.txt");
+         s.folder.write("f.txt", OldBytes);
+         GiveAttribute(s.path, "user.tag", "kept");
+         s.after = [](Scene &s) { EXPECT_EQ(Attribute(s.path, "user.tag"), "kept"); };
+     }},
+    // An ordinary file is still replaced whole, by a new one.
+    {"APlainFile", false,
+     [](Scene &s) {
+         s.path = s.folder.file("f.txt");
+         s.folder.write("f.txt", OldBytes);
+         if (::listxattr(Name(s.path).constData(), nullptr, 0) > 0)
+             GTEST_SKIP() << "every new file here carries attributes (a security label)";
+         s.sameInode = false;
+         const ino_t old = Facts(s.path).st_ino;
+         s.after = [old](Scene &s) { EXPECT_NE(Facts(s.path).st_ino, old); };
      }},
     // A file-size cap, where no file system can be mounted.
     {"ALinkedFilePastTheSizeCap", false,

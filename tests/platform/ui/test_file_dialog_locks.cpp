@@ -33,15 +33,25 @@ TEST(FileDialogLocks, BrowsingTheDatabasesFolderLeavesItsFilesUnreadAndLocked)
         dialog.show();
         auto *model = dialog.findChild<QFileSystemModel *>();
         ASSERT_NE(model, nullptr);
-        // The files' rows with their icons and types, as the dialog shows them.
-        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(model->index(folder.path())) >= 3, 5000);
-        const QModelIndex listed = model->index(database);
-        for (int column = 0; column < model->columnCount(); ++column) {
-            model->data(listed.siblingAtColumn(column), Qt::DisplayRole);
-            model->data(listed.siblingAtColumn(column), Qt::DecorationRole);
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!model->type(listed).isEmpty(), 5000);
-        QTest::qWait(300);
+        // Every file's row with its icon and type, as the dialog shows them.
+        // The model gathers them on a thread of its own; a file's type is
+        // there once its icon has been told too.
+        const QModelIndex root = model->index(folder.path());
+        const auto everyFileTold = [&] {
+            if (model->rowCount(root) < 3)
+                return false;
+            for (int row = 0; row < model->rowCount(root); ++row) {
+                const QModelIndex listed = model->index(row, 0, root);
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    model->data(listed.siblingAtColumn(column), Qt::DisplayRole);
+                    model->data(listed.siblingAtColumn(column), Qt::DecorationRole);
+                }
+                if (model->type(listed).isEmpty())
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(everyFileTold, 5000));
         dialog.close();
     }
 

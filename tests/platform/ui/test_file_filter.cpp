@@ -5,10 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
-#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -82,13 +81,7 @@ TEST(FileFilter, TheDialogShowsTheDescriptionsAndListsByThePatterns)
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     ConfigureFileDialog(dialog, options, QFileDialog::AcceptOpen);
-    auto *model = dialog.findChild<QFileSystemModel *>();
-    ASSERT_NE(model, nullptr);
-    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
     dialog.show();
-    if (loaded.isEmpty()) {
-        ASSERT_TRUE(loaded.wait(5000));
-    }
 
     auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(types, nullptr);
@@ -110,6 +103,10 @@ TEST(FileFilter, TheDialogShowsTheDescriptionsAndListsByThePatterns)
         emit types->activated(c.index);
         QStringList expected = c.listed;
         expected.sort();
+        // The model reads the folder on a thread of its own: its rows come
+        // some time after the folder is shown, and after a signal that it
+        // was loaded.
+        QTest::qWaitFor([&] { return Listed(dialog) == expected; }, 5000);
         EXPECT_EQ(Listed(dialog), expected) << offered.value(c.index).toStdString();
     }
     dialog.close();
