@@ -1,5 +1,7 @@
 #include "editors/PicturePanelView.h"
 
+#include "editors/PictureFit.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -97,6 +99,5 @@ void TPictureView::Rescale()
         return;
     // Only the scaled copy is turned into a pixmap: a huge picture costs one
     // pass, not a second full-size copy.
-    const QImage scaled = picture.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    m_label->setPixmap(QPixmap::fromImage(scaled));
+    m_label->setPixmap(QPixmap::fromImage(ScaledToFit(picture, area)));
 }
