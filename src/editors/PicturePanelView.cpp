@@ -33,8 +33,9 @@ bool TPictureView::Load(const QByteArray &bytes)
     if (!m_bytes.isNull() && m_bytes == bytes)
         return !Loading();
     Clear();
+    const bool ended = m_loader.Start(bytes);
     m_bytes = bytes;
-    if (m_loader.Start(bytes)) {
+    if (ended) {
         Show(m_loader.Image());
         return true;
     }

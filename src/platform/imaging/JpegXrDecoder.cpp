@@ -82,8 +82,8 @@ qint64 SilenceLimitFor(qint64 width, int silenceLimitMs)
 constexpr qint64 ReceiveBudget = qint64(8) << 20;
 // Rows read by one call; far below the system's IOV_MAX.
 constexpr int RowsPerRead = 64;
-// A pipe of this size lets the child run a band ahead of this side; the
-// system's default of 64 KB would cost a wake-up per 64 KB.
+// A pipe of this size lets the child write a quarter of a band ahead of
+// this side; the system's default would cost a wake-up per 64 KB.
 constexpr int PipeBytes = 1 << 20;
 
 } // namespace

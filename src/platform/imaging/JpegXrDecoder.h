@@ -58,7 +58,7 @@ public:
     JpegXrChildRun(const JpegXrChildRun &) = delete;
     JpegXrChildRun &operator=(const JpegXrChildRun &) = delete;
 
-    // Forks the child; false when none could be made.
+    // Forks the child, once per run; false when none could be made.
     bool Start(const JpegXrChildWork &work);
 
     enum class Step { More, Done, Failed };
