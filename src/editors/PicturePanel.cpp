@@ -35,8 +35,8 @@ void TfrmCorvanemain::BindPicturePanelHandlers()
         if (!GridDataSet() || !GridDataSet()->Active())
             Image1Picture->Abandon();
     };
-    connect(DataSource1, &TDataSource::stateChanged, Image1Picture, abandonWhenClosed);
-    connect(DataSource1, &TDataSource::dataSetChanged, Image1Picture, abandonWhenClosed);
+    connect(DataSource1, &TDataSource::stateChanged, this, abandonWhenClosed);
+    connect(DataSource1, &TDataSource::dataSetChanged, this, abandonWhenClosed);
 }
 
 void TfrmCorvanemain::btnPictPanelHideClick()
