@@ -71,7 +71,8 @@ bool WriteSource(const QString &path, const QString &kind, int width, int height
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const int channels = kind == QLatin1String("grey") ? 1 : kind == QLatin1String("alpha") ? 4 : 3;
+    const bool grey = kind == QLatin1String("grey");
+    const int channels = grey ? 1 : kind == QLatin1String("alpha") ? 4 : 3;
     if (channels == 4) {
         // An uncompressed TIFF, one strip, with unassociated alpha.
         const quint32 dataBytes = quint32(width) * quint32(height) * 4;

@@ -201,7 +201,7 @@ TEST_F(DecodingPanel, AMoveEscOrAnotherViewAbandonsTheDecode)
     } cases[] = {
         {"a move to a PNG row", [this] { select(PngRow); }, "PNG", "16x12",
          BlobSizeText(qint32(png.size())), "ftBlob [Graphic]", true},
-        {"a move to a NULL row", [this] { select(NullRow); }, "No picture detected.", "", "0 Bytes",
+        {"a move to NULL", [this] { select(NullRow); }, "No picture detected.", "", "0 Bytes",
          "ftBlob", false},
         {"a move to another JPEG XR row",
          [this] {

@@ -94,8 +94,8 @@ void PrepareFullDecode(PKImageDecode *decoder, const PKPixelInfo &info)
 void WidenToRgb32(uchar *row, qint64 width)
 {
     for (qint64 x = width - 1; x >= 0; --x) {
-        const quint32 pixel =
-            0xFF000000u | quint32(row[3 * x]) << 16 | quint32(row[3 * x + 1]) << 8 | row[3 * x + 2];
+        const uchar *rgb = row + 3 * x;
+        const quint32 pixel = 0xFF000000u | quint32(rgb[0]) << 16 | quint32(rgb[1]) << 8 | rgb[2];
         memcpy(row + 4 * x, &pixel, sizeof pixel);
     }
 }
@@ -148,7 +148,8 @@ bool DecodeJpegXrBands(const QByteArray &bytes, qint64 maxImageBytes, qint64 ban
     // The decoder writes its own format, the converter then works in place,
     // and a row may be widened after that: each row must hold the widest.
     const qint64 convertedBytes = RowBytes(shown->target, width);
-    const qint64 rowBytes = qint64(width) * QImage::toPixelFormat(shown->format).bitsPerPixel() / 8;
+    const int pixelBits = QImage::toPixelFormat(shown->format).bitsPerPixel();
+    const qint64 rowBytes = qint64(width) * pixelBits / 8;
     const qint64 stride = std::max({RowBytes(shown->source, width), convertedBytes, rowBytes});
     if (convertedBytes <= 0 || stride * height > maxImageBytes)
         return false;
