@@ -83,12 +83,29 @@ void LoadBlobPicture(TField *Field, TPictureView &Picture, QString &FormatName,
         Picture.Clear();
         return;
     }
-    TWICImage image;
-    image.LoadFromBytes(GraphicBytes(Field->AsBytes()));
-    Picture.Assign(image.Image());
+    Picture.Assign(Picture.PictureOf(GraphicBytes(Field->AsBytes())));
+    TakeBlobPicture(Picture, FormatName, PictureWidth, PictureHeight);
+}
+
+bool StartBlobPicture(const QByteArray &FieldBytes, TPictureView &Picture)
+{
+    if (FieldBytes.isEmpty()) {
+        Picture.Clear();
+        return true;
+    }
+    return Picture.Load(GraphicBytes(FieldBytes));
+}
+
+bool TakeBlobPicture(const TPictureView &Picture, QString &FormatName, int &PictureWidth,
+                     int &PictureHeight)
+{
+    const TWICImage &image = Picture.Shown();
+    if (image.Empty())
+        return false;
     FormatName = PictureFormatName(image.ImageFormat());
     PictureWidth = image.Width();
     PictureHeight = image.Height();
+    return true;
 }
 
 void LoadBlobFromFile(const QString &FileName, TField *Field)

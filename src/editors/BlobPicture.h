@@ -27,6 +27,14 @@ QByteArray GraphicBytes(const QByteArray &fieldBytes);
 // picture raise EInvalidGraphic with Picture left as it was.
 void LoadBlobPicture(TField *Field, TPictureView &Picture, QString &FormatName,
                      int &PictureWidth, int &PictureHeight);
+// LoadBlobPicture in two halves, for a picture that may decode while the
+// window goes on: starts showing the picture of a field's bytes in Picture,
+// true when that ended at once; false while it decodes, until Picture's
+// loadEnded(). Then TakeBlobPicture sets the format name and pixel size from
+// the picture shown, and is false, leaving them, when there is none.
+bool StartBlobPicture(const QByteArray &FieldBytes, TPictureView &Picture);
+bool TakeBlobPicture(const TPictureView &Picture, QString &FormatName, int &PictureWidth,
+                     int &PictureHeight);
 // Puts the file's bytes, unchanged, into the field (in edit or insert mode)
 // once they decode as a picture; the field is untouched otherwise.
 void LoadBlobFromFile(const QString &FileName, TField *Field);

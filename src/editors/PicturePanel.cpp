@@ -5,6 +5,7 @@
 #include "editors/PicturePanelView.h"
 #include "platform/db/DBGrid.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
 #include "platform/ui/StatusBar.h"
 #include "shell/StatusBarLayout.h"
 
@@ -27,6 +28,15 @@ void TfrmCorvanemain::BindPicturePanelHandlers()
     OnClick(btnPictOK, &TfrmCorvanemain::btnPictOKClick);
     OnClick(btnPictClear, &TfrmCorvanemain::btnPictClearClick);
     OnClick(btnPictCancel, &TfrmCorvanemain::btnPictCancelClick);
+    connect(Image1Picture, &TPictureView::loadEnded, this,
+            [this] { Run([this] { ShowBlobPictureTexts(); }); });
+    // A picture still decoding for a dataset that closed is of nothing shown.
+    const auto abandonWhenClosed = [this] {
+        if (!GridDataSet() || !GridDataSet()->Active())
+            Image1Picture->Abandon();
+    };
+    connect(DataSource1, &TDataSource::stateChanged, this, abandonWhenClosed);
+    connect(DataSource1, &TDataSource::dataSetChanged, this, abandonWhenClosed);
 }
 
 void TfrmCorvanemain::btnPictPanelHideClick()
@@ -68,24 +78,51 @@ void TfrmCorvanemain::ShowBlobPicture()
     }
     MainViewState.CurrentBlobField = field;
     MainViewState.PictureFormatName.clear();
+    // A big value is copied out of the rows once: its size is its BlobSize.
+    QByteArray bytes;
     // A value that is no picture simply shows as none.
+    bool ended = true;
     try {
-        LoadBlobPicture(field, *Image1Picture, MainViewState.PictureFormatName,
-                        MainViewState.PictureWidth, MainViewState.PictureHeight);
+        bytes = field->AsBytes();
+        ended = StartBlobPicture(bytes, *Image1Picture);
     } catch (...) {
+        ClearPicture();
     }
+    lSize->setText(BlobSizeText(qint32(bytes.size())));
+    if (ended) {
+        ShowBlobPictureTexts();
+        return;
+    }
+    // The picture decodes while the window goes on; its texts follow then.
+    lblFormat->clear();
+    StatusBar1->SetPanelText(spFieldType, QStringLiteral("ftBlob"));
+}
+
+void TfrmCorvanemain::ShowBlobPictureTexts()
+{
+    TakeBlobPicture(*Image1Picture, MainViewState.PictureFormatName, MainViewState.PictureWidth,
+                    MainViewState.PictureHeight);
     MainViewState.PictureFormatName = ShownFormatName(MainViewState.PictureFormatName);
     const QString format = MainViewState.PictureFormatName.trimmed();
+    // A column moved to while the picture decoded shows its own type there.
+    const bool typeShown = DBGrid1->SelectedField() == MainViewState.CurrentBlobField;
     if (!format.isEmpty()) {
         lblFormat->setText(format);
         lblPictureSize->setText(PictureSizeText());
-        StatusBar1->SetPanelText(spFieldType, QStringLiteral("ftBlob [Graphic]"));
+        if (typeShown)
+            StatusBar1->SetPanelText(spFieldType, QStringLiteral("ftBlob [Graphic]"));
     } else {
-        ClearPicture();
+        // The view shows none already: a load that failed keeps no picture.
         lblFormat->setText(QStringLiteral("No picture detected."));
-        StatusBar1->SetPanelText(spFieldType, QStringLiteral("ftBlob"));
+        if (typeShown)
+            StatusBar1->SetPanelText(spFieldType, QStringLiteral("ftBlob"));
     }
-    lSize->setText(BlobSizeText(qint32(field->BlobSize())));
+}
+
+void TfrmCorvanemain::AbandonBlobPicture()
+{
+    Image1Picture->Abandon();
+    ShowBlobPictureTexts();
 }
 
 void TfrmCorvanemain::btnPictOKClick()

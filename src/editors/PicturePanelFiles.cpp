@@ -68,8 +68,8 @@ void TfrmCorvanemain::btnPictExportClick()
         return;
     }
     MainViewState.CurrentBlobField = field;
-    TWICImage image;
-    image.LoadFromBytes(GraphicBytes(field->AsBytes()));
+    // The picture the panel shows is not decoded a second time.
+    const TWICImage image = Image1Picture->PictureOf(GraphicBytes(field->AsBytes()));
     sdGraphic.filter = PictureExportFilter(image.ImageFormat());
     const QString fileName = Dialogs().SaveFileName(sdGraphic);
     if (!fileName.isEmpty())

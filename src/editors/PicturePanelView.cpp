@@ -1,5 +1,7 @@
 #include "editors/PicturePanelView.h"
 
+#include "editors/PictureFit.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -9,18 +11,74 @@ TPictureView::TPictureView(QLabel *label) : QObject(label), m_label(label)
     // The pixmap must never make the label, and with it the panel, grow.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     label->installEventFilter(this);
+    connect(&m_loader, &TWICImageLoad::loaded, this, &TPictureView::Loaded);
 }
 
-void TPictureView::Assign(const QImage &picture)
+void TPictureView::Assign(const TWICImage &picture)
 {
-    m_picture = picture;
-    Rescale();
+    Abandon();
+    m_bytes = picture.Bytes();
+    Show(picture);
 }
 
 void TPictureView::Clear()
 {
-    m_picture = QImage();
-    m_label->clear();
+    Abandon();
+    m_bytes = QByteArray();
+    Show(TWICImage());
+}
+
+bool TPictureView::Load(const QByteArray &bytes)
+{
+    if (!m_bytes.isNull() && m_bytes == bytes)
+        return !Loading();
+    Clear();
+    const bool ended = m_loader.Start(bytes);
+    m_bytes = bytes;
+    if (ended) {
+        Show(m_loader.Image());
+        return true;
+    }
+    m_label->setCursor(Qt::BusyCursor);
+    return false;
+}
+
+void TPictureView::Abandon()
+{
+    if (!Loading())
+        return;
+    m_loader.Abandon();
+    m_bytes = QByteArray();
+    m_label->unsetCursor();
+}
+
+TWICImage TPictureView::PictureOf(const QByteArray &bytes)
+{
+    if (!m_bytes.isNull() && m_bytes == bytes) {
+        m_loader.Wait();
+        if (m_shown.Empty())
+            RaiseInvalidGraphic();
+        return m_shown;
+    }
+    TWICImage picture;
+    picture.LoadFromBytes(bytes);
+    return picture;
+}
+
+void TPictureView::Loaded()
+{
+    m_label->unsetCursor();
+    Show(m_loader.Image());
+    emit loadEnded();
+}
+
+void TPictureView::Show(const TWICImage &picture)
+{
+    // The same picture again (a load's result assigned) is not scaled again.
+    const bool same = !picture.Empty() && picture.Image().cacheKey() == Picture().cacheKey();
+    m_shown = picture;
+    if (!same)
+        Rescale();
 }
 
 bool TPictureView::eventFilter(QObject *watched, QEvent *event)
@@ -32,7 +90,8 @@ bool TPictureView::eventFilter(QObject *watched, QEvent *event)
 
 void TPictureView::Rescale()
 {
-    if (m_picture.isNull()) {
+    const QImage &picture = Picture();
+    if (picture.isNull()) {
         m_label->clear();
         return;
     }
@@ -41,6 +100,5 @@ void TPictureView::Rescale()
         return;
     // Only the scaled copy is turned into a pixmap: a huge picture costs one
     // pass, not a second full-size copy.
-    const QImage scaled = m_picture.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    m_label->setPixmap(QPixmap::fromImage(scaled));
+    m_label->setPixmap(QPixmap::fromImage(ScaledToFit(picture, area)));
 }

@@ -55,8 +55,10 @@ void TfrmCorvanemain::DetachDataLayer()
     // control still stands, nothing of the window runs.
     for (TDataSet *dataSet : findChildren<TDataSet *>())
         dataSet->ClearEvents();
-    for (TDataSource *source : findChildren<TDataSource *>())
+    for (TDataSource *source : findChildren<TDataSource *>()) {
         source->OnDataChange = nullptr;
+        source->disconnect(this);
+    }
     LiteConnection1->AfterConnect = nullptr;
     try {
         LiteConnection1->Close();

@@ -310,6 +310,11 @@ public:
     QString PictureSizeText() const;
     // Import's and Clear's first question in browse state; false ends the handler.
     bool EnterPictureEditMode(TMsgDlgBtn defaultButton);
+    // The end of ShowBlobPicture, once the picture of CurrentBlobField is
+    // decoded or known to be none: the format, size and field-type texts.
+    void ShowBlobPictureTexts();
+    // Esc while a picture decodes: the decode is abandoned, as no picture.
+    void AbandonBlobPicture();
 
     // --- memo editor (editors/) --------------------------------------------------------
     TfrmMemo *frmMemo = nullptr;   // created once at start, owned by this window

@@ -1,6 +1,7 @@
 // The main window's own keys and the sizing of its status bar.
 #include "forms/TfrmCorvanemain.h"
 
+#include "editors/PicturePanelView.h"
 #include "platform/db/DBGrid.h"
 #include "platform/db/LiteQuery.h"
 #include "platform/text/TextOps.h"
@@ -28,6 +29,8 @@ bool TfrmCorvanemain::IsPreviewKey(int key, Qt::KeyboardModifiers shift) const
         return true;
     if (key == Qt::Key_F3)
         return !TrimControl(MainViewState.SearchText).isEmpty();
+    if (key == Qt::Key_Escape)
+        return Image1Picture->Loading();
     return key == Qt::Key_F5;
 }
 
@@ -48,6 +51,11 @@ void TfrmCorvanemain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
     if (key == Qt::Key_H && IsCtrlOnly(shift)) {
         if (pnlPicturePanel->isVisible())
             btnPictPanelHideClick();
+        key = 0;
+    }
+    // A picture that decodes long is given up as the user asks.
+    if (key == Qt::Key_Escape && Image1Picture->Loading()) {
+        AbandonBlobPicture();
         key = 0;
     }
     if (key == Qt::Key_F5) {

@@ -1,6 +1,8 @@
 // Qt's window events mapped onto the window's handlers.
 #include "forms/TfrmCorvanemain.h"
 
+#include "editors/PicturePanelView.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -23,9 +25,11 @@ void TfrmCorvanemain::closeEvent(QCloseEvent *event)
         closed = true;
     });
     // A settings write that failed keeps the window open, as the failure says.
-    if (closed)
+    // A picture still decoding is of no use to a closed window.
+    if (closed) {
+        Image1Picture->Abandon();
         event->accept();
-    else
+    } else
         event->ignore();
 }
 

@@ -1,6 +1,7 @@
 #include "test_picture_panel_support.h"
 
 #include "support/JpegXrFixtures.h"
+#include "support/ProgramRun.h"
 
 #include "editors/BlobPicture.h"
 
@@ -47,6 +48,12 @@ protected:
         w.OpenTableInGrid(QStringLiteral("wdp"));
         return w;
     }
+    // Moves to the row and waits until its picture has decoded, or failed to.
+    void show(int row)
+    {
+        select(row);
+        ASSERT_TRUE(WaitUntil([this] { return !win().Image1Picture->Loading(); }));
+    }
 };
 
 TEST_F(JpegXrPanel, EachKindShowsAsWdpWithItsPixelSize)
@@ -55,7 +62,7 @@ TEST_F(JpegXrPanel, EachKindShowsAsWdpWithItsPixelSize)
     for (int row = 0; row < FixtureCount; ++row) {
         const JpegXrFixture &f = JpegXrFixtures[row];
         SCOPED_TRACE(f.file);
-        select(row);
+        show(row);
         ASSERT_EQ(pic()->AsBytes(), JpegXrBytes(f.file));
         EXPECT_EQ(w.lblFormat->text(), "WDP");
         EXPECT_EQ(w.MainViewState.PictureFormatName, "WDP");
@@ -88,9 +95,9 @@ TEST_F(JpegXrPanel, DamagedValuesShowNoPictureDetected)
     TfrmCorvanemain &w = StartWithJpegXr();
     for (int i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(i);
-        select(0);
+        show(0);
         ASSERT_EQ(w.lblFormat->text(), "WDP");
-        select(FixtureCount + i);
+        show(FixtureCount + i);
         ASSERT_EQ(pic()->AsBytes(), damaged[i]);
         EXPECT_TRUE(w.Image1Picture->Empty());
         EXPECT_EQ(w.lblFormat->text(), "No picture detected.");
@@ -118,7 +125,7 @@ TEST_F(JpegXrPanel, ImportOfAJpegXrFileStoresItsBytes)
     click("btnPictOK");
     data().Close();
     w.OpenTableInGrid(QStringLiteral("wdp"));
-    select(FixtureCount);
+    show(FixtureCount);
     EXPECT_EQ(pic()->AsBytes(), grey);
     EXPECT_EQ(w.lblFormat->text(), "WDP");
 }

@@ -13,7 +13,8 @@
 namespace {
 
 // A stored pixel format we show, the one the converter turns it into and the
-// QImage format of those bytes.
+// QImage format the rows are sent in. Colour without alpha goes as 32-bit
+// RGB, the layout the window scales without a converted copy of the picture.
 struct ShownFormat
 {
     const PKPixelFormatGUID *source;
@@ -22,8 +23,8 @@ struct ShownFormat
 };
 
 const ShownFormat ShownFormats[] = {
-    {&GUID_PKPixelFormat24bppRGB, &GUID_PKPixelFormat24bppRGB, QImage::Format_RGB888},
-    {&GUID_PKPixelFormat24bppBGR, &GUID_PKPixelFormat24bppRGB, QImage::Format_RGB888},
+    {&GUID_PKPixelFormat24bppRGB, &GUID_PKPixelFormat24bppRGB, QImage::Format_RGB32},
+    {&GUID_PKPixelFormat24bppBGR, &GUID_PKPixelFormat24bppRGB, QImage::Format_RGB32},
     {&GUID_PKPixelFormat32bppBGRA, &GUID_PKPixelFormat32bppRGBA, QImage::Format_RGBA8888},
     {&GUID_PKPixelFormat8bppGray, &GUID_PKPixelFormat8bppGray, QImage::Format_Grayscale8},
 };
@@ -88,6 +89,17 @@ void PrepareFullDecode(PKImageDecode *decoder, const PKPixelInfo &info)
     image.cPostProcStrength = 0;
 }
 
+// Widens a row of 24-bit RGB to QImage's 32-bit RGB (0xffRRGGBB) in place,
+// from the end, so that no pixel is overwritten before it is read.
+void WidenToRgb32(uchar *row, qint64 width)
+{
+    for (qint64 x = width - 1; x >= 0; --x) {
+        const uchar *rgb = row + 3 * x;
+        const quint32 pixel = 0xFF000000u | quint32(rgb[0]) << 16 | quint32(rgb[1]) << 8 | rgb[2];
+        memcpy(row + 4 * x, &pixel, sizeof pixel);
+    }
+}
+
 } // namespace
 
 int JpegXrBandRows(qint64 width, qint64 bandPixels)
@@ -133,12 +145,15 @@ bool DecodeJpegXrBands(const QByteArray &bytes, qint64 maxImageBytes, qint64 ban
     decoder->GetSize(decoder.get(), &width, &height);
     if (width <= 0 || height <= 0 || qint64(width) * qint64(height) * 4 > maxImageBytes)
         return false;
-    // The decoder writes its own format and the converter then works in
-    // place, so each row must hold the wider of the two.
-    const qint64 rowBytes = RowBytes(shown->target, width);
-    const qint64 stride = std::max(RowBytes(shown->source, width), rowBytes);
-    if (rowBytes <= 0 || stride * height > maxImageBytes)
+    // The decoder writes its own format, the converter then works in place,
+    // and a row may be widened after that: each row must hold the widest.
+    const qint64 convertedBytes = RowBytes(shown->target, width);
+    const int pixelBits = QImage::toPixelFormat(shown->format).bitsPerPixel();
+    const qint64 rowBytes = qint64(width) * pixelBits / 8;
+    const qint64 stride = std::max({RowBytes(shown->source, width), convertedBytes, rowBytes});
+    if (convertedBytes <= 0 || stride * height > maxImageBytes)
         return false;
+    const bool widen = shown->format == QImage::Format_RGB32;
 
     PKFormatConverter *rawConverter = nullptr;
     if (Failed(factory->CreateFormatConverter(&rawConverter)))
@@ -160,8 +175,12 @@ bool DecodeJpegXrBands(const QByteArray &bytes, qint64 maxImageBytes, qint64 ban
         const PKRect rect{0, top, width, rows};
         if (Failed(converter->Copy(converter.get(), &rect, band.data(), U32(stride))))
             return false;
-        for (qint64 y = 1; y < rows; ++y)
-            memmove(band.data() + y * rowBytes, band.data() + y * stride, size_t(rowBytes));
+        for (qint64 y = 0; y < rows; ++y) {
+            if (widen)
+                WidenToRgb32(band.data() + y * stride, width);
+            if (y > 0)
+                memmove(band.data() + y * rowBytes, band.data() + y * stride, size_t(rowBytes));
+        }
         if (!sink.Rows(band.data(), rows))
             return false;
     }

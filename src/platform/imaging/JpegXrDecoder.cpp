@@ -3,13 +3,13 @@
 #include "platform/imaging/JpegXrCodec.h"
 #include "platform/imaging/JpegXrContainer.h"
 
-#include <QDeadlineTimer>
-
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,71 +33,6 @@ bool WriteAll(int fd, const void *data, qint64 size)
         size -= n;
     }
     return true;
-}
-
-// How long the parent still waits for the child's next bytes: the time
-// starts again whenever some arrive.
-class Silence
-{
-public:
-    explicit Silence(qint64 limitMs) : m_limitMs(limitMs), m_deadline(limitMs) {}
-
-    void SetLimit(qint64 limitMs)
-    {
-        m_limitMs = limitMs;
-        Heard();
-    }
-    void Heard() { m_deadline.setRemainingTime(m_limitMs); }
-
-    // Waits until the pipe can be read or the silence has lasted too long.
-    bool Readable(int fd) const
-    {
-        for (;;) {
-            pollfd p{fd, POLLIN, 0};
-            const qint64 left = m_deadline.remainingTime();
-            const int n = poll(&p, 1, int(std::min<qint64>(left, 1 << 30)));
-            if (n < 0 && errno == EINTR)
-                continue;
-            return n > 0;
-        }
-    }
-
-private:
-    qint64 m_limitMs;
-    QDeadlineTimer m_deadline;
-};
-
-bool ReadAll(int fd, void *data, qint64 size, Silence &silence)
-{
-    char *at = static_cast<char *>(data);
-    while (size > 0) {
-        if (!silence.Readable(fd))
-            return false;
-        const ssize_t n = read(fd, at, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        silence.Heard();
-        at += n;
-        size -= n;
-    }
-    return true;
-}
-
-// The child keeps its end of the pipe until it exits: the end of the stream
-// is the sign that it is done. Anything more than was declared is a failure.
-bool ReadEnd(int fd, const Silence &silence)
-{
-    char extra;
-    for (;;) {
-        if (!silence.Readable(fd))
-            return false;
-        const ssize_t n = read(fd, &extra, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        return n == 0;
-    }
 }
 
 // The child's end of the pipe: the header, then the rows as they come.
@@ -142,41 +77,14 @@ qint64 SilenceLimitFor(qint64 width, int silenceLimitMs)
     return silenceLimitMs * std::max<qint64>(bands, 1);
 }
 
-// The child is not trusted either: the header must describe a picture of a
-// format we asked for, within the limit, before anything is allocated for it.
-QImage ReadFromChild(int in, qint64 maxImageBytes, int silenceLimitMs)
-{
-    Silence silence(silenceLimitMs);
-    JpegXrHeader header;
-    if (!ReadAll(in, &header, sizeof header, silence))
-        return {};
-    const auto format = QImage::Format(header.format);
-    if (format != QImage::Format_RGB888 && format != QImage::Format_RGBA8888 &&
-        format != QImage::Format_Grayscale8)
-        return {};
-    if (header.width <= 0 || header.height <= 0 ||
-        qint64(header.width) * header.height * 4 > maxImageBytes)
-        return {};
-    QImage image(header.width, header.height, format);
-    if (image.isNull() || header.rowBytes != qint64(header.width) * image.depth() / 8)
-        return {};
-    silence.SetLimit(SilenceLimitFor(header.width, silenceLimitMs));
-    for (int y = 0; y < header.height; ++y)
-        if (!ReadAll(in, image.scanLine(y), header.rowBytes, silence))
-            return {};
-    if (!ReadEnd(in, silence))
-        return {};
-    return image;
-}
-
-bool ExitedCleanly(pid_t child)
-{
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+// The most one Receive() takes in: a few milliseconds of copying, after
+// which an event loop serves its other events before the next turn.
+constexpr qint64 ReceiveBudget = qint64(8) << 20;
+// Rows read by one call; far below the system's IOV_MAX.
+constexpr int RowsPerRead = 64;
+// A pipe of this size lets the child write a quarter of a band ahead of
+// this side; the system's default would cost a wake-up per 64 KB.
+constexpr int PipeBytes = 1 << 20;
 
 } // namespace
 
@@ -185,39 +93,198 @@ bool IsJpegXr(const QByteArray &bytes)
     return bytes.startsWith(QByteArrayLiteral("II\xBC"));
 }
 
-QImage DecodeInChildProcess(const JpegXrChildWork &work, qint64 maxImageBytes, int silenceLimitMs)
+JpegXrChildRun::JpegXrChildRun(qint64 maxImageBytes, int silenceLimitMs)
+    : m_maxImageBytes(maxImageBytes), m_silenceLimitMs(silenceLimitMs), m_limitMs(silenceLimitMs)
+{
+}
+
+JpegXrChildRun::~JpegXrChildRun()
+{
+    End();
+}
+
+bool JpegXrChildRun::Start(const JpegXrChildWork &work)
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        return {};
+        return false;
+    fcntl(pipeFds[1], F_SETPIPE_SZ, PipeBytes);
     const pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
         RunChild(pipeFds[1], work);
     }
     close(pipeFds[1]);
-    QImage image;
-    if (child > 0)
-        image = ReadFromChild(pipeFds[0], maxImageBytes, silenceLimitMs);
-    close(pipeFds[0]);
-    if (child < 0)
+    if (child < 0) {
+        close(pipeFds[0]);
+        return false;
+    }
+    // Only this side waits without blocking; the child's writes still block
+    // while the pipe is full.
+    fcntl(pipeFds[0], F_SETFL, fcntl(pipeFds[0], F_GETFL) | O_NONBLOCK);
+    m_pipe = pipeFds[0];
+    m_child = child;
+    m_reaped = false;
+    Heard();
+    return true;
+}
+
+bool JpegXrChildRun::Declared()
+{
+    const auto format = QImage::Format(m_header.format);
+    if (format != QImage::Format_RGB32 && format != QImage::Format_RGBA8888 &&
+        format != QImage::Format_Grayscale8)
+        return false;
+    if (m_header.width <= 0 || m_header.height <= 0 ||
+        qint64(m_header.width) * m_header.height * 4 > m_maxImageBytes)
+        return false;
+    m_picture = QImage(m_header.width, m_header.height, format);
+    if (m_picture.isNull() || m_header.rowBytes != qint64(m_header.width) * m_picture.depth() / 8)
+        return false;
+    m_limitMs = SilenceLimitFor(m_header.width, m_silenceLimitMs);
+    Heard();
+    return true;
+}
+
+JpegXrChildRun::Step JpegXrChildRun::Receive()
+{
+    if (!Running())
+        return m_done ? Step::Done : Step::Failed;
+    for (qint64 budget = ReceiveBudget; budget > 0;) {
+        ssize_t n;
+        if (m_headerRead < qint64(sizeof m_header)) {
+            n = read(m_pipe, reinterpret_cast<char *>(&m_header) + m_headerRead,
+                     sizeof m_header - size_t(m_headerRead));
+        } else if (m_row < m_header.height) {
+            // Straight into the picture's rows: the rest of the row being
+            // read, then whole rows.
+            iovec rows[RowsPerRead];
+            int count = 0;
+            qint64 asked = 0;
+            for (int y = m_row; y < m_header.height && count < RowsPerRead && asked < budget;
+                 ++y, ++count) {
+                const qint64 from = y == m_row ? m_rowRead : 0;
+                rows[count].iov_base = m_picture.scanLine(y) + from;
+                rows[count].iov_len = size_t(m_header.rowBytes - from);
+                asked += m_header.rowBytes - from;
+            }
+            n = readv(m_pipe, rows, count);
+        } else {
+            // The child keeps its end of the pipe until it exits: the end of
+            // the stream is the sign that it is done. Anything more than it
+            // declared is a failure.
+            char extra;
+            n = read(m_pipe, &extra, 1);
+            if (n == 0)
+                return Finish();
+            if (n > 0)
+                return Fail();
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return Step::More;
+        if (n <= 0)
+            return Fail();
+        Heard();
+        budget -= n;
+        if (m_headerRead < qint64(sizeof m_header)) {
+            m_headerRead += n;
+            if (m_headerRead == qint64(sizeof m_header) && !Declared())
+                return Fail();
+            continue;
+        }
+        qint64 left = n;
+        while (left > 0) {
+            const qint64 take = std::min(left, m_header.rowBytes - m_rowRead);
+            m_rowRead += take;
+            left -= take;
+            if (m_rowRead == m_header.rowBytes) {
+                ++m_row;
+                m_rowRead = 0;
+            }
+        }
+    }
+    return Step::More;
+}
+
+JpegXrChildRun::Step JpegXrChildRun::Wait()
+{
+    for (;;) {
+        const Step step = Receive();
+        if (step != Step::More)
+            return step;
+        pollfd p{m_pipe, POLLIN, 0};
+        const int n = poll(&p, 1, int(std::clamp<qint64>(SilenceLeftMs(), 0, 1 << 30)));
+        if (n < 0 && errno != EINTR)
+            return Fail();
+        if (n == 0 && Silent())
+            return Fail();
+    }
+}
+
+JpegXrChildRun::Step JpegXrChildRun::Finish()
+{
+    close(m_pipe);
+    m_pipe = -1;
+    int status = 0;
+    pid_t reaped;
+    while ((reaped = waitpid(m_child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    m_reaped = true;
+    m_done = reaped > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!m_done)
+        m_picture = QImage();
+    return m_done ? Step::Done : Step::Failed;
+}
+
+JpegXrChildRun::Step JpegXrChildRun::Fail()
+{
+    End();
+    return Step::Failed;
+}
+
+void JpegXrChildRun::End()
+{
+    m_picture = QImage();
+    m_done = false;
+    if (m_pipe >= 0) {
+        close(m_pipe);
+        m_pipe = -1;
+    }
+    // Killed first, so the wait returns at once and leaves no zombie.
+    if (!m_reaped) {
+        kill(m_child, SIGKILL);
+        while (waitpid(m_child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        m_reaped = true;
+    }
+}
+
+QImage JpegXrChildRun::TakePicture()
+{
+    return m_done ? std::exchange(m_picture, QImage()) : QImage();
+}
+
+JpegXrChildWork JpegXrDecodeWork(const QByteArray &bytes, qint64 maxImageBytes)
+{
+    return [bytes, maxImageBytes](JpegXrRowSink &sink) {
+        return DecodeJpegXrBands(bytes, maxImageBytes, JpegXrBandPixels, sink);
+    };
+}
+
+QImage DecodeInChildProcess(const JpegXrChildWork &work, qint64 maxImageBytes, int silenceLimitMs)
+{
+    JpegXrChildRun run(maxImageBytes, silenceLimitMs);
+    if (!run.Start(work) || run.Wait() != JpegXrChildRun::Step::Done)
         return {};
-    // A child that sent no whole picture, or has been silent too long, is
-    // ended here, so the wait below returns at once and leaves no zombie.
-    if (image.isNull())
-        kill(child, SIGKILL);
-    if (!ExitedCleanly(child))
-        return {};
-    return image;
+    return run.TakePicture();
 }
 
 QImage DecodeJpegXr(const QByteArray &bytes, qint64 maxImageBytes)
 {
     if (!IsJpegXr(bytes) || !JpegXrDataComplete(bytes))
         return {};
-    return DecodeInChildProcess(
-        [&](JpegXrRowSink &sink) {
-            return DecodeJpegXrBands(bytes, maxImageBytes, JpegXrBandPixels, sink);
-        },
-        maxImageBytes, JpegXrSilenceLimitMs);
+    return DecodeInChildProcess(JpegXrDecodeWork(bytes, maxImageBytes), maxImageBytes,
+                                JpegXrSilenceLimitMs);
 }

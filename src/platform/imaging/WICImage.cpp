@@ -30,12 +30,19 @@ std::optional<TWICImageFormat> KnownFormat(const QByteArray &qtFormat)
     return std::nullopt;
 }
 
-[[noreturn]] void Invalid()
+} // namespace
+
+void RaiseInvalidGraphic()
 {
     throw EInvalidGraphic(QStringLiteral("Unsupported or invalid picture data"));
 }
 
-} // namespace
+void TWICImage::SetJpegXr(const QByteArray &bytes, QImage image)
+{
+    m_bytes = bytes;
+    m_image = std::move(image);
+    m_format = TWICImageFormat::wifWMPhoto;
+}
 
 void TWICImage::LoadFromBytes(const QByteArray &bytes)
 {
@@ -43,10 +50,8 @@ void TWICImage::LoadFromBytes(const QByteArray &bytes)
     if (IsJpegXr(bytes)) {
         QImage image = DecodeJpegXr(bytes, MaxImageBytes);
         if (image.isNull())
-            Invalid();
-        m_bytes = bytes;
-        m_image = std::move(image);
-        m_format = TWICImageFormat::wifWMPhoto;
+            RaiseInvalidGraphic();
+        SetJpegXr(bytes, std::move(image));
         return;
     }
     QByteArray data = bytes;
@@ -57,16 +62,16 @@ void TWICImage::LoadFromBytes(const QByteArray &bytes)
     // format() must be asked before read(): it is empty afterwards.
     const std::optional<TWICImageFormat> format = KnownFormat(reader.format());
     if (!format)
-        Invalid();
+        RaiseInvalidGraphic();
     // The header's size is checked before anything is allocated.
     const QSize size = reader.size();
     if (size.isValid()
         && qint64(size.width()) * qint64(size.height()) * 4 > MaxImageBytes)
-        Invalid();
+        RaiseInvalidGraphic();
     QImageReader::setAllocationLimit(int(MaxImageBytes >> 20));
     QImage image;
     if (!reader.read(&image) || image.isNull())
-        Invalid();
+        RaiseInvalidGraphic();
     m_bytes = bytes;
     m_image = std::move(image);
     m_format = *format;
@@ -80,6 +85,6 @@ void TWICImage::LoadFromFile(const QString &fileName)
 void TWICImage::SaveToFile(const QString &fileName) const
 {
     if (Empty())
-        Invalid();
+        RaiseInvalidGraphic();
     WriteFileAtomically(fileName, m_bytes);
 }

@@ -16,6 +16,9 @@ public:
     using Exception::Exception;
 };
 
+// Raises EInvalidGraphic with the component's text.
+[[noreturn]] void RaiseInvalidGraphic();
+
 // A decoded picture that keeps the exact bytes it came from: saving writes
 // those bytes back, never a re-encoded image.
 class TWICImage
@@ -41,6 +44,9 @@ public:
     static constexpr qint64 MaxImageBytes = qint64(1) << 30;
 
 private:
+    friend class TWICImageLoad;
+    void SetJpegXr(const QByteArray &bytes, QImage image);
+
     QByteArray m_bytes;
     QImage m_image;
     TWICImageFormat m_format = TWICImageFormat::wifOther;

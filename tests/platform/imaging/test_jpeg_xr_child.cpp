@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,15 +15,17 @@ namespace {
 
 constexpr int Width = 3;
 constexpr int Height = 25;
-constexpr int RowBytes = Width * 3;
+constexpr int RowBytes = Width * 4;
 constexpr int LimitMs = 500;
 
 // Row y of the test picture: every pixel red, its green the row's number.
 std::vector<uchar> Row(int y)
 {
-    std::vector<uchar> row;
-    for (int x = 0; x < Width; ++x)
-        row.insert(row.end(), {0xFF, uchar(y), 0x00});
+    std::vector<uchar> row(RowBytes);
+    for (int x = 0; x < Width; ++x) {
+        const QRgb pixel = qRgb(0xFF, y, 0x00);
+        memcpy(row.data() + 4 * x, &pixel, sizeof pixel);
+    }
     return row;
 }
 
@@ -48,9 +51,9 @@ enum class Child {
 
 bool Work(Child what, JpegXrRowSink &sink)
 {
-    JpegXrHeader header{Width, Height, QImage::Format_RGB888, RowBytes};
+    JpegXrHeader header{Width, Height, QImage::Format_RGB32, RowBytes};
     if (what == Child::DeclaresAnotherFormat)
-        header.format = QImage::Format_RGB32;
+        header.format = QImage::Format_ARGB32;
     if (what == Child::NeverDeclares)
         for (;;)
             pause();
@@ -130,7 +133,7 @@ bool Reaped(pid_t pid)
 void ExpectTestPicture(const QImage &image)
 {
     ASSERT_EQ(image.size(), QSize(Width, Height));
-    ASSERT_EQ(image.format(), QImage::Format_RGB888);
+    ASSERT_EQ(image.format(), QImage::Format_RGB32);
     for (int y = 0; y < Height; ++y)
         EXPECT_EQ(image.pixelColor(Width - 1, y), QColor(0xFF, y, 0x00)) << "row " << y;
 }

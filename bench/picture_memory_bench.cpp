@@ -1,0 +1,312 @@
+// The picture panel on a big JPEG XR picture, headless: the main window's
+// peak memory while the panel decodes it, as a multiple of the bitmap (4 bytes
+// a pixel), and how long the window's event loop stood still meanwhile. The
+// decoder's child process counts for nothing here: only this process is
+// measured. Needs JxrEncApp (Debian package libjxr-tools) to make the picture.
+// Run by hand: ./build/bench/picture_memory_bench [rgb|grey|alpha] [width height]
+#include "forms/TfrmCorvanemain.h"
+#include "platform/db/DBGrid.h"
+#include "platform/db/LiteConnection.h"
+#include "platform/ui/DialogService.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <sqlite3.h>
+
+namespace {
+
+class PrintingDialogs : public DialogService
+{
+public:
+    int MessageDlg(const QString &msg, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn, int) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(msg));
+        return mrOk;
+    }
+    void ShowMessage(const QString &msg) override { MessageDlg(msg, {}, {}, mbNone, 0); }
+    void ShowException(const QString &msg) override { MessageDlg(msg, {}, {}, mbNone, 0); }
+    bool InputQuery(const QString &, const QString &, QString &) override { return false; }
+    QString OpenFileName(const FileDialogOptions &) override { return QString(); }
+    QString SaveFileName(const FileDialogOptions &) override { return QString(); }
+    void Beep() override {}
+};
+
+// One of /proc/self/status's sizes ("VmRSS", "VmHWM") in bytes.
+qint64 StatusBytes(const char *name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(name) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// From here on VmHWM counts from what the process holds now.
+bool ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// A picture that compresses like a photograph: smooth gradients with some
+// grain, written row by row so that this process never holds it.
+bool WriteSource(const QString &path, const QString &kind, int width, int height)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const bool grey = kind == QLatin1String("grey");
+    const int channels = grey ? 1 : kind == QLatin1String("alpha") ? 4 : 3;
+    if (channels == 4) {
+        // An uncompressed TIFF, one strip, with unassociated alpha.
+        const quint32 dataBytes = quint32(width) * quint32(height) * 4;
+        QByteArray head("II*\0", 4);
+        auto u16 = [&](quint16 v) { head.append(char(v & 0xFF)).append(char(v >> 8)); };
+        auto u32 = [&](quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                head.append(char((v >> (8 * i)) & 0xFF));
+        };
+        const quint16 entries = 11;
+        const quint32 ifd = 8;
+        const quint32 bits = ifd + 2 + entries * 12 + 4;
+        const quint32 data = bits + 8;
+        u32(ifd);
+        u16(entries);
+        auto tag = [&](quint16 id, quint16 type, quint32 count, quint32 value) {
+            u16(id);
+            u16(type);
+            u32(count);
+            u32(value);
+        };
+        tag(256, 4, 1, quint32(width));
+        tag(257, 4, 1, quint32(height));
+        tag(258, 3, 4, bits);
+        tag(259, 3, 1, 1);
+        tag(262, 3, 1, 2);
+        tag(273, 4, 1, data);
+        tag(277, 3, 1, 4);
+        tag(278, 4, 1, quint32(height));
+        tag(279, 4, 1, dataBytes);
+        tag(284, 3, 1, 1);
+        tag(338, 3, 1, 2);
+        u32(0);
+        for (int i = 0; i < 4; ++i)
+            u16(8);
+        file.write(head);
+    } else {
+        file.write(QStringLiteral("P%1\n%2 %3\n255\n")
+                       .arg(channels == 1 ? 5 : 6)
+                       .arg(width)
+                       .arg(height)
+                       .toLatin1());
+    }
+    std::vector<uchar> row(size_t(width) * channels);
+    quint32 grain = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            grain = grain * 1103515245u + 12345u;
+            const int noise = int((grain >> 16) & 15) - 8;
+            uchar *p = row.data() + size_t(x) * channels;
+            const int r = std::clamp(x * 255 / width + noise, 0, 255);
+            const int g = std::clamp(y * 255 / height + noise, 0, 255);
+            const int b = std::clamp(255 - (x + y) * 255 / (width + height) + noise, 0, 255);
+            if (channels == 1) {
+                p[0] = uchar((r + g + b) / 3);
+                continue;
+            }
+            p[0] = uchar(r);
+            p[1] = uchar(g);
+            p[2] = uchar(b);
+            if (channels == 4)
+                p[3] = uchar(255 - y * 191 / height);
+        }
+        if (file.write(reinterpret_cast<const char *>(row.data()), qint64(row.size())) !=
+            qint64(row.size()))
+            return false;
+    }
+    return true;
+}
+
+QByteArray MakeJpegXr(const QTemporaryDir &dir, const QString &kind, int width, int height)
+{
+    const bool alpha = kind == QLatin1String("alpha");
+    const QString source =
+        dir.filePath(alpha ? QStringLiteral("source.tif") : QStringLiteral("source.pnm"));
+    const QString target = dir.filePath(QStringLiteral("picture.jxr"));
+    if (!WriteSource(source, kind, width, height))
+        return {};
+    QStringList arguments = {QStringLiteral("-i"), source,
+                             QStringLiteral("-o"), target,
+                             QStringLiteral("-q"), QStringLiteral("0.9"),
+                             QStringLiteral("-c")};
+    if (kind == QLatin1String("grey"))
+        arguments << QStringLiteral("2");
+    else if (alpha)
+        arguments << QStringLiteral("22") << QStringLiteral("-a") << QStringLiteral("2");
+    else
+        arguments << QStringLiteral("9");
+    QProcess encoder;
+    encoder.start(QStringLiteral("JxrEncApp"), arguments);
+    if (!encoder.waitForFinished(-1) || encoder.exitCode() != 0) {
+        std::fprintf(stderr, "JxrEncApp failed (apt-get install libjxr-tools): %s\n",
+                     qPrintable(encoder.errorString()));
+        return {};
+    }
+    QFile::remove(source);
+    QFile file(target);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The table pics: no picture, the picture, and the picture with a byte more.
+bool Store(const QString &path, const QByteArray &picture)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    bool done = sqlite3_exec(db, "CREATE TABLE pics(name TEXT, pic BLOB);", nullptr, nullptr,
+                             nullptr) == SQLITE_OK;
+    const QByteArray second = picture + QByteArray(1, '\0');
+    const struct
+    {
+        const char *name;
+        const QByteArray *bytes;
+    } rows[] = {{"none", nullptr}, {"first", &picture}, {"second", &second}};
+    for (const auto &row : rows) {
+        sqlite3_stmt *insert = nullptr;
+        done = done && sqlite3_prepare_v2(db, "INSERT INTO pics VALUES (?, ?)", -1, &insert,
+                                          nullptr) == SQLITE_OK;
+        if (!done)
+            break;
+        sqlite3_bind_text(insert, 1, row.name, -1, SQLITE_STATIC);
+        if (row.bytes)
+            sqlite3_bind_blob64(insert, 2, row.bytes->constData(),
+                                sqlite3_uint64(row.bytes->size()), SQLITE_STATIC);
+        done = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_finalize(insert);
+    }
+    sqlite3_close(db);
+    return done;
+}
+
+struct Move
+{
+    qint64 before = 0;  // resident bytes before the move
+    qint64 peak = 0;    // the most resident until the picture showed
+    double handler = 0; // seconds the move itself held the window
+    double stall = 0;   // the longest the event loop then stood still
+    double shown = 0;   // seconds until the picture showed
+};
+
+// Moves the grid from the picture column of one row to that of another, as a
+// user's click would, then serves events until the panel shows the size.
+Move MoveTo(TfrmCorvanemain &window, int row, const QString &size)
+{
+    Move move;
+    QApplication::processEvents();
+    move.before = StatusBytes("VmRSS");
+    ResetPeak();
+
+    QElapsedTimer clock;
+    clock.start();
+    window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(row, 1));
+    move.handler = clock.nsecsElapsed() / 1e9;
+    qint64 lastTurn = clock.nsecsElapsed();
+    while (window.lblPictureSize->text() != size) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 now = clock.nsecsElapsed();
+        move.stall = std::max(move.stall, (now - lastTurn) / 1e9);
+        lastTurn = now;
+        if (window.lblFormat->text() == QLatin1String("No picture detected.")) {
+            std::fprintf(stderr, "the picture did not decode\n");
+            break;
+        }
+        QThread::usleep(200);
+    }
+    move.shown = clock.nsecsElapsed() / 1e9;
+    move.peak = StatusBytes("VmHWM");
+    return move;
+}
+
+// The peak counts from the window without a picture, so that a move from
+// one such picture to another shows what both cost together.
+void Print(const char *what, const Move &m, qint64 withoutPicture, qint64 bitmap)
+{
+    const double mb = 1024.0 * 1024.0;
+    std::printf("%s\n", what);
+    std::printf("  resident before the move     %8.0f MB\n", m.before / mb);
+    std::printf("  peak                         %8.0f MB\n", m.peak / mb);
+    std::printf("  peak above no picture        %8.0f MB = %.2f x bitmap\n",
+                (m.peak - withoutPicture) / mb, double(m.peak - withoutPicture) / double(bitmap));
+    std::printf("  the move's handler took      %8.3f s\n", m.handler);
+    std::printf("  longest stall after it       %8.3f s\n", m.stall);
+    std::printf("  picture shown after          %8.3f s\n", m.shown);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("SQLite-Corvanedb"));
+    const QString kind = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("rgb");
+    const int width = argc > 3 ? std::atoi(argv[2]) : 10000;
+    const int height = argc > 3 ? std::atoi(argv[3]) : 8000;
+    const qint64 bitmap = qint64(width) * height * 4;
+
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("prog"));
+    QDir::setCurrent(dir.path());
+    qputenv("CORVANE_REGISTRY_PATH", dir.filePath(QStringLiteral("registry.reg")).toUtf8());
+    std::printf("encoding a %d x %d %s JPEG XR picture ...\n", width, height, qPrintable(kind));
+    QByteArray picture = MakeJpegXr(dir, kind, width, height);
+    if (picture.isEmpty())
+        return 1;
+    std::printf("picture %.1f MB, bitmap %.0f MB\n", picture.size() / 1048576.0,
+                bitmap / 1048576.0);
+
+    // Two values of the same picture: the second has a byte more at its end.
+    const QString path = dir.filePath(QStringLiteral("bench.db3"));
+    if (!Store(path, picture))
+        return 1;
+    picture.clear();
+
+    PrintingDialogs dialogs;
+    SetDialogs(&dialogs);
+    const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
+    {
+        TfrmCorvanemain window(dir.filePath(QStringLiteral("prog/SQLite-Corvanedb")), {path});
+        window.show();
+        window.resize(1280, 900);
+        QApplication::processEvents();
+        window.OpenTableInGrid(QStringLiteral("pics"));
+        window.pnlPicturePanel->show();
+        window.Splitter4->show();
+        window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(0, 1));
+        QApplication::processEvents();
+
+        const Move first = MoveTo(window, 1, size);
+        const Move next = MoveTo(window, 2, size);
+        Print("move to the picture's row:", first, first.before, bitmap);
+        Print("move on to another row of such a picture:", next, first.before, bitmap);
+    }
+    SetDialogs(nullptr);
+    return 0;
+}

@@ -1,0 +1,348 @@
+#include "test_picture_panel_support.h"
+
+#include "support/JpegXrFixtures.h"
+#include "support/ProcessCensus.h"
+#include "support/ProgramRun.h"
+
+#include "editors/BlobPicture.h"
+#include "platform/imaging/JpegXrCodec.h"
+#include "platform/imaging/JpegXrDecoder.h"
+#include "platform/imaging/WICImage.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <optional>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Records what the panel showed when an event of a kind reached an object:
+// the moment the window served it.
+class Served : public QObject
+{
+public:
+    Served(TfrmCorvanemain &window, QObject *watched, QEvent::Type type)
+        : m_window(window), m_type(type)
+    {
+        watched->installEventFilter(this);
+    }
+    bool served = false;
+    QString format; // lblFormat's text then
+    bool picture = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type && !served) {
+            served = true;
+            format = m_window.lblFormat->text();
+            picture = !m_window.Image1Picture->Empty();
+        }
+        return false;
+    }
+
+private:
+    TfrmCorvanemain &m_window;
+    QEvent::Type m_type;
+};
+
+// Holds the decoder child back until the test lets it go: it waits for the
+// end of a pipe, then decodes. The child inherits both ends and closes the
+// one it would otherwise keep open itself.
+class DecoderGate
+{
+public:
+    DecoderGate() { EXPECT_EQ(pipe2(m_fds, O_CLOEXEC), 0); }
+    ~DecoderGate()
+    {
+        Open();
+        close(m_fds[0]);
+    }
+    void Open()
+    {
+        if (m_fds[1] >= 0)
+            close(m_fds[1]);
+        m_fds[1] = -1;
+    }
+    JpegXrChildWork Work(const QByteArray &bytes) const
+    {
+        const int in = m_fds[0], out = m_fds[1];
+        return [in, out, bytes](JpegXrRowSink &sink) {
+            close(out);
+            char c;
+            while (read(in, &c, 1) < 0 && errno == EINTR) {
+            }
+            return DecodeJpegXrBands(bytes, TWICImage::MaxImageBytes, JpegXrBandPixels, sink);
+        };
+    }
+
+private:
+    int m_fds[2] = {-1, -1};
+};
+
+bool Running(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+} // namespace
+
+// The window on a table of two JPEG XR pictures, a PNG and a NULL, with the
+// picture panel shown as a double-click shows it.
+class DecodingPanel : public PicturePanel
+{
+protected:
+    static constexpr int WdpRow = 0, PngRow = 1, NullRow = 2, GreyRow = 3;
+    const QByteArray wdp = JpegXrBytes("bgr24.jxr");
+    const QByteArray grey = JpegXrBytes("grey8.jxr");
+
+    TfrmCorvanemain &StartDecoding()
+    {
+        // Named, as each case starts the window again.
+        TfrmCorvanemain &w = Start({workFolder() + QStringLiteral("/pics.db3")});
+        w.LiteConnection1->ExecSQL(
+            QStringLiteral("DROP TABLE IF EXISTS pics;"
+                           "CREATE TABLE pics(id INTEGER PRIMARY KEY, name VARCHAR(10), pic BLOB);"
+                           "INSERT INTO pics(name, pic) VALUES ('wdp', %1), ('png', %2),"
+                           " ('null', NULL), ('grey', %3);")
+                .arg(Hex(wdp), Hex(png), Hex(grey)));
+        w.OpenTableInGrid(QStringLiteral("pics"));
+        w.pnlPicturePanel->show();
+        w.Splitter4->show();
+        QCoreApplication::processEvents();
+        return w;
+    }
+    bool WaitForTheDecode()
+    {
+        return WaitUntil([this] { return !win().lblFormat->text().isEmpty(); });
+    }
+};
+
+// Whatever the window is asked while a picture decodes is served before the
+// picture is shown: the move to the row does not wait for the decoder.
+TEST_F(DecodingPanel, TheWindowServesEventsWhileAPictureDecodes)
+{
+    const auto custom = QEvent::Type(QEvent::registerEventType());
+    const struct
+    {
+        const char *what;
+        std::function<QObject *(TfrmCorvanemain &)> watched;
+        QEvent::Type type;
+        std::function<void(TfrmCorvanemain &)> ask;
+    } cases[] = {
+        {"an event posted to the window", [](TfrmCorvanemain &w) -> QObject * { return &w; },
+         custom,
+         [custom](TfrmCorvanemain &w) { QCoreApplication::postEvent(&w, new QEvent(custom)); }},
+        {"a repaint of the picture area", [](TfrmCorvanemain &w) -> QObject * { return w.Image1; },
+         QEvent::Paint, [](TfrmCorvanemain &w) { w.Image1->update(); }},
+        {"a click on Hide", [](TfrmCorvanemain &w) -> QObject * { return w.btnPictPanelHide; },
+         QEvent::MouseButtonRelease,
+         [](TfrmCorvanemain &w) {
+             const QPointF at = QRectF(w.btnPictPanelHide->rect()).center();
+             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                 QCoreApplication::postEvent(
+                     w.btnPictPanelHide,
+                     new QMouseEvent(type, at, w.btnPictPanelHide->mapToGlobal(at), Qt::LeftButton,
+                                     type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                      : Qt::NoButton,
+                                     Qt::NoModifier));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmCorvanemain &w = StartDecoding();
+        select(PngRow);
+        Served served(w, c.watched(w), c.type);
+        select(WdpRow);
+        // The move has returned with the picture still decoding.
+        EXPECT_EQ(w.lblFormat->text(), "");
+        EXPECT_TRUE(w.Image1Picture->Empty());
+        c.ask(w);
+        ASSERT_TRUE(WaitUntil([&] { return served.served; }));
+        EXPECT_EQ(served.format, "");
+        EXPECT_FALSE(served.picture);
+        // Then the picture shows as it always did.
+        ASSERT_TRUE(WaitForTheDecode());
+        EXPECT_EQ(w.lblFormat->text(), "WDP");
+        EXPECT_EQ(w.lblPictureSize->text(), "20x14");
+        EXPECT_EQ(fieldType(), "ftBlob [Graphic]");
+        EXPECT_EQ(JpegXrPixelMismatch(JpegXrFixtures[0], w.Image1Picture->Picture()), "");
+    }
+    // The last case's click hid the panel; the picture still came.
+    EXPECT_TRUE(win().pnlPicturePanel->isHidden());
+}
+
+// A move to another row, Esc, and every command that replaces what the grid
+// shows end the decoder at once: the child is killed and reaped, its pipe
+// closed, and the panel shows the new state; the abandoned picture never
+// comes.
+TEST_F(DecodingPanel, AMoveEscOrAnotherViewAbandonsTheDecode)
+{
+    using Text = std::optional<QString>;
+    const QString wdpSize = BlobSizeText(qint32(wdp.size()));
+    const struct
+    {
+        const char *what;
+        std::function<void()> act;
+        Text format, pictureSize, size, type;
+        bool picture;
+    } cases[] = {
+        {"a move to a PNG row", [this] { select(PngRow); }, "PNG", "16x12",
+         BlobSizeText(qint32(png.size())), "ftBlob [Graphic]", true},
+        {"a move to NULL", [this] { select(NullRow); }, "No picture detected.", "", "0 Bytes",
+         "ftBlob", false},
+        {"a move to another JPEG XR row",
+         [this] {
+             select(GreyRow);
+             ASSERT_TRUE(WaitForTheDecode());
+         },
+         "WDP", "20x14", BlobSizeText(qint32(grey.size())), "ftBlob [Graphic]", true},
+        {"a move to a text column of another row", [this] { select(PngRow, 1); }, "", "", "",
+         std::nullopt, false},
+        {"Esc",
+         [this] {
+             QWidget *focused = win().focusWidget();
+             QTest::keyClick(focused ? focused : &win(), Qt::Key_Escape);
+         },
+         "No picture detected.", "", wdpSize, "ftBlob", false},
+        {"Clear",
+         [this] {
+             dialogs.answers = {mrYes, mrOk};
+             click("btnPictClear");
+         },
+         "", "", "0 bytes", std::nullopt, false},
+        {"Import of a PNG file",
+         [this] {
+             dialogs.answers = {mrYes};
+             dialogs.files = {writeFile("import.png", png)};
+             click("btnPictImport");
+         },
+         "PNG", "16x12", BlobSizeText(qint32(png.size())), std::nullopt, true},
+        {"running SQL", [this] { runSql(QStringLiteral("SELECT 1 AS one")); }, "", "", "",
+         std::nullopt, false},
+        {"closing the table", [this] { click("mnuTableClose"); }, "", "", wdpSize, std::nullopt,
+         false},
+        {"closing the window", [this] { ASSERT_TRUE(Close()); }, std::nullopt, std::nullopt,
+         std::nullopt, std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmCorvanemain &w = StartDecoding();
+        select(PngRow);
+        const QSet<pid_t> before = ChildProcesses();
+        const int descriptors = OpenDescriptorCount();
+        select(WdpRow);
+        const QSet<pid_t> decoders = ChildProcesses() - before;
+        ASSERT_EQ(decoders.size(), 1) << "no decoder runs after the move";
+        c.act();
+        EXPECT_TRUE((ChildProcesses() & decoders).isEmpty());
+        EXPECT_EQ(OpenDescriptorCount(), descriptors);
+        // Nothing is left to come: the window's events change nothing more.
+        QCoreApplication::processEvents();
+        if (c.format) {
+            EXPECT_EQ(w.lblFormat->text(), *c.format);
+        }
+        if (c.pictureSize) {
+            EXPECT_EQ(w.lblPictureSize->text(), *c.pictureSize);
+        }
+        if (c.size) {
+            EXPECT_EQ(w.lSize->text(), *c.size);
+        }
+        if (c.type) {
+            EXPECT_EQ(fieldType(), *c.type);
+        }
+        EXPECT_EQ(!w.Image1Picture->Empty(), c.picture);
+    }
+}
+
+// However long the decoder works, the window goes on serving; when it is
+// done, its picture shows.
+TEST_F(DecodingPanel, TheWindowAnswersForAsLongAsTheDecoderWorks)
+{
+    TfrmCorvanemain &w = StartDecoding();
+    DecoderGate gate;
+    w.Image1Picture->Loader().JpegXrWork = [&gate](const QByteArray &bytes) {
+        return gate.Work(bytes);
+    };
+    w.Image1Picture->Loader().SilenceLimitMs = 10 * 60 * 1000;
+    select(PngRow);
+    select(WdpRow);
+    const pid_t decoder = w.Image1Picture->Loader().Child();
+    ASSERT_GT(decoder, 0);
+    const auto custom = QEvent::Type(QEvent::registerEventType());
+    for (int round = 0; round < 20; ++round) {
+        Served served(w, &w, custom);
+        QCoreApplication::postEvent(&w, new QEvent(custom));
+        w.Image1->update();
+        ASSERT_TRUE(WaitUntil([&] { return served.served; }));
+        EXPECT_TRUE(Running(decoder));
+        EXPECT_TRUE(w.Image1Picture->Loading());
+        EXPECT_EQ(w.lblFormat->text(), "");
+    }
+    EXPECT_EQ(w.Image1->cursor().shape(), Qt::BusyCursor);
+    gate.Open();
+    ASSERT_TRUE(WaitForTheDecode());
+    EXPECT_EQ(w.lblFormat->text(), "WDP");
+    EXPECT_EQ(JpegXrPixelMismatch(JpegXrFixtures[0], w.Image1Picture->Picture()), "");
+    EXPECT_FALSE(ChildProcesses().contains(decoder));
+    EXPECT_NE(w.Image1->cursor().shape(), Qt::BusyCursor);
+}
+
+// A decoder that stops is still ended by the silence limit, while the window
+// goes on: the picture counts as none.
+TEST_F(DecodingPanel, AStoppedDecoderIsEndedByTheLimitAndShowsNoPicture)
+{
+    TfrmCorvanemain &w = StartDecoding();
+    w.Image1Picture->Loader().JpegXrWork = [](const QByteArray &bytes) {
+        return [bytes](JpegXrRowSink &sink) {
+            raise(SIGSTOP);
+            return DecodeJpegXrBands(bytes, TWICImage::MaxImageBytes, JpegXrBandPixels, sink);
+        };
+    };
+    w.Image1Picture->Loader().SilenceLimitMs = 200;
+    select(PngRow);
+    select(WdpRow);
+    const pid_t decoder = w.Image1Picture->Loader().Child();
+    ASSERT_TRUE(WaitForTheDecode());
+    EXPECT_EQ(w.lblFormat->text(), "No picture detected.");
+    EXPECT_EQ(fieldType(), "ftBlob");
+    EXPECT_TRUE(w.Image1Picture->Empty());
+    EXPECT_FALSE(ChildProcesses().contains(decoder));
+}
+
+// The same picture asked for again while it decodes (the data changes that
+// entering edit mode, posting or refreshing bring) keeps its decoder; Export
+// then takes the picture it gives instead of decoding the value again.
+TEST_F(DecodingPanel, TheSamePictureAskedForAgainKeepsItsDecoder)
+{
+    TfrmCorvanemain &w = StartDecoding();
+    select(PngRow);
+    const QSet<pid_t> before = ChildProcesses();
+    select(WdpRow);
+    const QSet<pid_t> decoders = ChildProcesses() - before;
+    ASSERT_EQ(decoders.size(), 1);
+    data().Edit();
+    data().Cancel();
+    data().Refresh();
+    EXPECT_EQ(ChildProcesses() - before, decoders);
+    const QString target = workFolder() + QStringLiteral("/export.wdp");
+    dialogs.files = {target};
+    click("btnPictExport");
+    EXPECT_EQ(dialogs.last().file.filter, "Windows Media Photo (*.wdp)|*.wdp");
+    EXPECT_EQ(readFile(target), wdp);
+    EXPECT_TRUE((ChildProcesses() - before).isEmpty());
+    EXPECT_EQ(w.lblFormat->text(), "WDP");
+    EXPECT_EQ(fieldType(), "ftBlob [Graphic]");
+}

@@ -1,0 +1,195 @@
+#include "support/JpegXrFixtures.h"
+#include "support/PictureBytes.h"
+#include "support/ProcessCensus.h"
+
+#include "platform/imaging/JpegXrCodec.h"
+#include "platform/imaging/WICImageLoad.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int WaitMs = 60 * 1000;
+
+// The child waits for the end of this pipe before it decodes, so the test
+// knows it is at work whatever it does meanwhile.
+class Gate
+{
+public:
+    Gate() { EXPECT_EQ(pipe2(m_fds, O_CLOEXEC), 0); }
+    ~Gate()
+    {
+        Open();
+        close(m_fds[0]);
+    }
+    void Open()
+    {
+        if (m_fds[1] >= 0)
+            close(m_fds[1]);
+        m_fds[1] = -1;
+    }
+    void HoldBack(TWICImageLoad &load) const
+    {
+        const int in = m_fds[0], out = m_fds[1];
+        load.JpegXrWork = [in, out](const QByteArray &bytes) -> JpegXrChildWork {
+            return [in, out, bytes](JpegXrRowSink &sink) {
+                close(out);
+                char c;
+                while (read(in, &c, 1) < 0 && errno == EINTR) {
+                }
+                return DecodeJpegXrBands(bytes, TWICImage::MaxImageBytes, JpegXrBandPixels, sink);
+            };
+        };
+        load.SilenceLimitMs = WaitMs;
+    }
+
+private:
+    int m_fds[2] = {-1, -1};
+};
+
+bool Gone(pid_t pid)
+{
+    return pid > 0 && !ChildProcesses().contains(pid);
+}
+
+} // namespace
+
+TEST(WICImageLoad, AJpegXrPictureLoadsFromTheEventLoopWithItsPixels)
+{
+    for (const JpegXrFixture &f : JpegXrFixtures) {
+        SCOPED_TRACE(f.file);
+        const QByteArray bytes = JpegXrBytes(f.file);
+        TWICImageLoad load;
+        QSignalSpy loaded(&load, &TWICImageLoad::loaded);
+        ASSERT_FALSE(load.Start(bytes));
+        EXPECT_TRUE(load.Busy());
+        EXPECT_TRUE(load.Image().Empty());
+        ASSERT_TRUE(loaded.wait(WaitMs));
+        EXPECT_FALSE(load.Busy());
+        EXPECT_EQ(loaded.count(), 1);
+        EXPECT_EQ(load.Image().ImageFormat(), TWICImageFormat::wifWMPhoto);
+        EXPECT_EQ(load.Image().Bytes(), bytes);
+        EXPECT_EQ(load.Image().Image().size(), QSize(JpegXrWidth, JpegXrHeight));
+        EXPECT_EQ(JpegXrPixelMismatch(f, load.Image().Image()), "");
+        EXPECT_TRUE(Gone(load.Child()));
+    }
+}
+
+TEST(WICImageLoad, OtherBytesEndAtOnceWithoutAChild)
+{
+    const QByteArray wdp = JpegXrBytes("bgr24.jxr");
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        bool picture;
+    } cases[] = {
+        {"a PNG", PictureBytes("PNG"), true},
+        {"a JPEG", PictureBytes("JPEG", 40, 30), true},
+        {"text", QByteArray(1024, 'x'), false},
+        {"nothing", QByteArray(), false},
+        {"a JPEG XR picture cut off", wdp.left(wdp.size() - 1), false},
+    };
+    for (const auto &c : cases) {
+        TWICImageLoad load;
+        QSignalSpy loaded(&load, &TWICImageLoad::loaded);
+        EXPECT_TRUE(load.Start(c.bytes)) << c.what;
+        EXPECT_FALSE(load.Busy()) << c.what;
+        EXPECT_EQ(!load.Image().Empty(), c.picture) << c.what;
+        EXPECT_EQ(load.Child(), 0) << c.what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(loaded.count(), 0) << c.what;
+    }
+}
+
+// However a load ends before its picture came, its child is killed and
+// reaped, its pipe is closed and loaded() does not follow.
+TEST(WICImageLoad, AnAbandonedLoadLeavesNoChildNoPipeAndNoSignal)
+{
+    const QByteArray wdp = JpegXrBytes("bgr24.jxr");
+    const struct
+    {
+        const char *what;
+        std::function<void(std::unique_ptr<TWICImageLoad> &)> end;
+    } cases[] = {
+        {"Abandon", [](std::unique_ptr<TWICImageLoad> &load) { load->Abandon(); }},
+        {"another load",
+         [](std::unique_ptr<TWICImageLoad> &load) { load->Start(PictureBytes("PNG")); }},
+        {"its destruction", [](std::unique_ptr<TWICImageLoad> &load) { load.reset(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int descriptors = OpenDescriptorCount();
+        {
+            Gate gate;
+            auto load = std::make_unique<TWICImageLoad>();
+            gate.HoldBack(*load);
+            int loaded = 0;
+            QObject::connect(load.get(), &TWICImageLoad::loaded, [&loaded] { ++loaded; });
+            ASSERT_FALSE(load->Start(wdp));
+            const pid_t child = load->Child();
+            ASSERT_GT(child, 0);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(ChildProcesses().contains(child));
+            c.end(load);
+            EXPECT_TRUE(Gone(child));
+            gate.Open();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(loaded, 0);
+            if (load) {
+                EXPECT_FALSE(load->Busy());
+            }
+        }
+        EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    }
+}
+
+// A caller that needs the picture now finishes the load where it stands:
+// loaded() comes before Wait() returns, once.
+TEST(WICImageLoad, WaitFinishesTheLoadHere)
+{
+    const QByteArray wdp = JpegXrBytes("bgr24.jxr");
+    TWICImageLoad load;
+    int loaded = 0;
+    QObject::connect(&load, &TWICImageLoad::loaded, [&loaded] { ++loaded; });
+    ASSERT_FALSE(load.Start(wdp));
+    load.Wait();
+    EXPECT_EQ(loaded, 1);
+    EXPECT_FALSE(load.Busy());
+    EXPECT_EQ(load.Image().Bytes(), wdp);
+    EXPECT_EQ(JpegXrPixelMismatch(JpegXrFixtures[0], load.Image().Image()), "");
+    EXPECT_TRUE(Gone(load.Child()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loaded, 1);
+    load.Wait();
+    EXPECT_EQ(loaded, 1);
+}
+
+// A child that stops is ended by the silence limit, as in a decode that
+// waits: the load ends without a picture.
+TEST(WICImageLoad, AStoppedChildIsEndedByTheSilenceLimit)
+{
+    TWICImageLoad load;
+    load.JpegXrWork = [](const QByteArray &) -> JpegXrChildWork {
+        return [](JpegXrRowSink &sink) {
+            if (!sink.Declare({4, 4, QImage::Format_Grayscale8, 4}))
+                return false;
+            raise(SIGSTOP);
+            return false;
+        };
+    };
+    load.SilenceLimitMs = 200;
+    QSignalSpy loaded(&load, &TWICImageLoad::loaded);
+    ASSERT_FALSE(load.Start(JpegXrBytes("grey8.jxr")));
+    ASSERT_TRUE(loaded.wait(WaitMs));
+    EXPECT_TRUE(load.Image().Empty());
+    EXPECT_TRUE(Gone(load.Child()));
+}
