@@ -325,7 +325,6 @@ void TDataSet::Post()
     const bool inserted = m_state == TDataSetState::dsInsert;
     // A failed write leaves the row in edit or insert mode with the values typed.
     InternalPost(m_cursor, inserted);
-    m_rows->Replace(m_cursor, m_editBuffer);
     DropEditBuffer();
     emit rowChanged(m_cursor);
     Fire(AfterPost);

@@ -169,7 +169,8 @@ protected:
     virtual void InternalRefresh() = 0;
     virtual void InternalClose() {}
     // Write the edit buffer of row `row` (inserting when `inserted`) to the
-    // database; may update the buffer (e.g. re-read row, new rowid).
+    // database and put the row as it now stands into the rows held (e.g. read
+    // back, with a new rowid). A failure throws and leaves the rows as they were.
     virtual void InternalPost(int row, bool inserted) = 0;
     virtual void InternalDelete(int row) = 0;
 
