@@ -2,15 +2,11 @@
 // grid's dataset: it is posted first, or its failure stops the command.
 #include "forms/TfrmCorvanemain.h"
 
-#include "platform/db/DBGrid.h"
 #include "platform/db/DataSet.h"
 
 void TfrmCorvanemain::PostGridEdit()
 {
-    // A menu command or a shortcut leaves the cell editor open: its text
-    // has not reached the field yet.
-    DBGrid1->CommitEditor();
-    TDataSet *dataSet = GridDataSet();
-    if (dataSet && dataSet->Modified())
-        dataSet->Post();
+    // The dataset takes what is still typed into the grid's cell editor.
+    if (TDataSet *dataSet = GridDataSet(); dataSet && dataSet->Active())
+        dataSet->CheckBrowseMode();
 }

@@ -61,14 +61,8 @@ void TfrmCorvanemain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
     if (key == Qt::Key_F5) {
         TransactionButtonsScope buttons(*this);
         // Upper-cased first, so this test ignores letter case.
-        if (!IsModifyingStatement(AsciiUpperCase(LiteQuery1->SQLText()))) {
-            // A value still in the cell editor reaches the field first: the
-            // refresh then posts it, or stops with the post's failure, where it
-            // would otherwise drop it.
-            if (GridDataSet() == LiteQuery1)
-                DBGrid1->CommitEditor();
+        if (!IsModifyingStatement(AsciiUpperCase(LiteQuery1->SQLText())))
             LiteQuery1->Refresh();
-        }
     }
 }
 

@@ -205,12 +205,6 @@ void TfrmCorvanemain::btnExecSQLClick()
 void TfrmCorvanemain::BindSqlRunHandlers()
 {
     OnClick(btnExecSQL, &TfrmCorvanemain::btnExecSQLClick);
-    // As F5 does: a value still in the cell editor reaches the field, so the
-    // refresh posts it or stops with the post's failure instead of dropping it.
-    DBNavigator1->BeforeAction = [this](TNavigateBtn button) {
-        if (button == nbRefresh)
-            DBGrid1->CommitEditor();
-    };
     OnClick(btnCommit, &TfrmCorvanemain::btnCommitClick);
     OnClick(btnRollBack, &TfrmCorvanemain::btnRollBackClick);
     new ButtonHintSwitch(btnCommit, [this] { Run([this] { btnCommitMouseEnter(); }); });

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -188,4 +189,77 @@ TEST_F(GridWriteBack, F2AndReturnOnANullCellLeaveItNull)
     key(Qt::Key_Return);
     click("nbPost");
     EXPECT_EQ(file("SELECT typeof(s) || quote(s) FROM nulls WHERE id = 1"), "text''");
+}
+
+namespace {
+
+// The other process's change, then the user's edit of v in the row that
+// showed w.
+struct RowMovedAway
+{
+    const char *name;
+    const char *change;
+    int w;
+    const char *file;
+};
+
+const RowMovedAway RowsMovedAway[] = {
+    {"VACUUM renumbered the rowids", "DELETE FROM r WHERE w = 1; VACUUM;", 3, "same2 same3 same4"},
+    {"a new row of equal value took the rowid",
+     "DELETE FROM r WHERE w = 4; INSERT INTO r VALUES ('same', 99);", 4,
+     "same1 same2 same3 same99"},
+};
+
+} // namespace
+
+TEST_F(GridWriteBack, AnEditOfARowFoundByItsBareRowidNeverReachesAnotherRow)
+{
+    for (const RowMovedAway &c : RowsMovedAway) {
+        SCOPED_TRACE(c.name);
+        // A new window on a new database file, as at the first start.
+        Discard();
+        for (const QString &name : QDir(workFolder()).entryList(QDir::Files))
+            QFile::remove(workFolder() + "/" + name);
+        QFile::remove(iniPath());
+        TfrmCorvanemain &w =
+            startWith("CREATE TABLE r(v VARCHAR(10), w INTEGER);"
+                      "INSERT INTO r VALUES ('same', 1), ('same', 2), ('same', 3), ('same', 4);");
+        OpenListedTable(w, "r");
+        ASSERT_TRUE(SecondConnection(databasePath()).exec(c.change));
+        dialogs.clear();
+
+        goToCell(c.w - 1, 0);
+        keys("mine");
+        key(Qt::Key_Up);
+
+        ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join("|").toStdString();
+        EXPECT_EQ(dialogs.last().text,
+                  "Row cannot be located for updating. The row may have been changed or deleted.");
+        EXPECT_EQ(w.LiteTable1->State(), TDataSetState::dsEdit);
+        EXPECT_EQ(file("SELECT group_concat(v || w, ' ') FROM (SELECT * FROM r ORDER BY w)"),
+                  c.file);
+    }
+}
+
+TEST_F(GridWriteBack, ATextThatIsNotUtf8IsEditedAndDeletedInTheGrid)
+{
+    TfrmCorvanemain &w = startWith("CREATE TABLE o(id INTEGER PRIMARY KEY, t VARCHAR(10));"
+                                   "INSERT INTO o VALUES (1, CAST(x'ff41' AS TEXT)),"
+                                   " (2, CAST(x'ff42' AS TEXT));");
+    w.chkReqLive->setChecked(true);
+    runSql("SELECT * FROM o");
+    ASSERT_TRUE(w.LiteQuery1->CanModify());
+    dialogs.clear();
+
+    goToCell(0, 1);
+    keys("mine");
+    click("nbPost");
+    EXPECT_EQ(file("SELECT group_concat(hex(t), ' ') FROM o"), "6D696E65 FF42");
+
+    goToCell(1, 1);
+    dialogs.answers = {mrOk};
+    click("nbDelete");
+    EXPECT_EQ(file("SELECT group_concat(hex(t), ' ') FROM o"), "6D696E65");
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.last().text, "Delete record?");
 }

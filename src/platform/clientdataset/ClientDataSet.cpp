@@ -35,7 +35,7 @@ void TClientDataSet::InternalOpen()
     Rows().Reset(FieldCount());
 }
 
-void TClientDataSet::InternalPost(int, bool)
+void TClientDataSet::InternalPost(int row, bool)
 {
     // A string field holds at most its size in characters, as a typed table does.
     std::vector<QVariant> &buffer = EditBuffer();
@@ -46,4 +46,5 @@ void TClientDataSet::InternalPost(int, bool)
             v.toString().size() > field->Size())
             buffer[size_t(i)] = QVariant(v.toString().left(field->Size()));
     }
+    Rows().Replace(row, buffer);
 }

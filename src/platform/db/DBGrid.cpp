@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -25,6 +26,17 @@ public:
                const QModelIndex &index) const override
     {
         m_grid->PaintCell(*painter, option, index);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // Only the user's changes: setting the field's text is none.
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            QObject::connect(line, &QLineEdit::textEdited, m_grid,
+                             [grid = m_grid] { grid->EditorEdited(); });
+        return editor;
     }
 
 private:
@@ -63,7 +75,11 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel
             });
 }
 
-TDBGrid::~TDBGrid() = default;
+TDBGrid::~TDBGrid()
+{
+    if (m_boundDataSet)
+        m_boundDataSet->RemoveDataLink(this);
+}
 
 TDataSet *TDBGrid::DataSet() const
 {
@@ -119,10 +135,13 @@ void TDBGrid::SetDataSource(TDataSource *dataSource)
 
 void TDBGrid::Rebind()
 {
-    if (m_boundDataSet)
+    if (m_boundDataSet) {
         disconnect(m_boundDataSet, nullptr, this, nullptr);
+        m_boundDataSet->RemoveDataLink(this);
+    }
     m_boundDataSet = DataSet();
     if (TDataSet *dataSet = m_boundDataSet) {
+        dataSet->AddDataLink(this);
         connect(dataSet, &TDataSet::layoutChanged, this, [this] {
             m_model->Reset();
             ApplyDefaultWidths();
@@ -134,6 +153,7 @@ void TDBGrid::Rebind()
             FollowCursor();
         });
         connect(dataSet, &TDataSet::stateChanged, m_model, &DataSetModel::IndicatorChanged);
+        connect(dataSet, &TDataSet::stateChanged, this, &TDBGrid::DropEditorOutsideEdit);
     }
     m_model->SetDataSource(m_dataSource);
     ApplyDefaultWidths();
@@ -287,16 +307,57 @@ void TDBGrid::PaintCell(QPainter &painter, const QStyleOptionViewItem &option,
     painter.setBrush(Qt::NoBrush);
 }
 
-void TDBGrid::CommitEditor()
+QWidget *TDBGrid::OpenEditor() const
+{
+    return state() == QAbstractItemView::EditingState ? indexWidget(currentIndex()) : nullptr;
+}
+
+void TDBGrid::UpdateData()
 {
     const QModelIndex cell = currentIndex();
-    QWidget *editor = state() == QAbstractItemView::EditingState ? indexWidget(cell) : nullptr;
-    if (!editor)
+    QWidget *editor = OpenEditor();
+    TDataSet *dataSet = DataSet();
+    // Only an editor on the dataset's record holds a value for it.
+    if (!editor || !dataSet || !dataSet->Active() || dataSet->RecNo() != cell.row() + 1)
         return;
     // The editor's value as the delegate would hand it over.
     const QByteArray property = editor->metaObject()->userProperty().name();
     m_model->WriteCell(cell, editor->property(property.constData()));
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TDBGrid::EditorEdited()
+{
+    TDataSet *dataSet = DataSet();
+    if (!dataSet || !dataSet->Active() || dataSet->State() != TDataSetState::dsBrowse)
+        return;
+    if (m_dataSource->AutoEdit)
+        Guarded([&] { dataSet->Edit(); });
+    // Refused: what was typed goes, as the record stays as it was.
+    if (dataSet->State() == TDataSetState::dsBrowse)
+        if (QWidget *editor = OpenEditor())
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TDBGrid::DropEditorOutsideEdit()
+{
+    // A cancel or a delete ended the edit: nothing typed for it outlives it.
+    // A post has taken the editor's text before.
+    TDataSet *dataSet = DataSet();
+    if (dataSet &&
+        (dataSet->State() == TDataSetState::dsEdit || dataSet->State() == TDataSetState::dsInsert))
+        return;
+    if (QWidget *editor = OpenEditor())
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // Esc in the editor: the typed text is gone, and the record's changes go too.
+    if (hint == QAbstractItemDelegate::RevertModelCache)
+        if (TDataSet *dataSet = DataSet(); dataSet && dataSet->Active())
+            Guarded([&] { dataSet->Cancel(); });
 }
 
 TField *TDBGrid::SelectedField() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/DataSet.h"
+
 #include <QFont>
 #include <QPen>
 #include <QPointer>
@@ -23,7 +25,12 @@ class QPainter;
 // OnDrawColumnCell, with the cell's rectangle on the same painter; while a row
 // is drawn its fields read that row's values. A column's default width shows
 // the field's display width in digits "0" of the grid's font.
-class TDBGrid : public QTableView
+//
+// The open cell editor belongs to the record: its first change puts the
+// dataset into edit mode (with the data source's AutoEdit), the dataset takes
+// its text before it posts, leaves or reads the record again (UpdateData), and
+// a cancel, a delete or Esc drops it.
+class TDBGrid : public QTableView, public TDataLink
 {
     Q_OBJECT
 
@@ -37,7 +44,7 @@ public:
     // Hands the text of an open cell editor to its field, as leaving the cell
     // does, and closes the editor. A value the field refuses is thrown, and the
     // editor stays open with the typed text.
-    void CommitEditor();
+    void UpdateData() override;
 
     TField *SelectedField() const;      // the field of the current column; nullptr when none
     int SelectedIndex() const;          // current column, -1 when none
@@ -73,9 +80,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class DBGridDelegate;
+    void EditorEdited();
+    void DropEditorOutsideEdit();
+    QWidget *OpenEditor() const;
     void Rebind();
     void ApplyDefaultWidths();
     void FollowCursor();

@@ -159,11 +159,6 @@ void TDBNavigator::UpdateButtons()
 void TDBNavigator::BtnClick(TNavigateBtn button)
 {
     Guarded([&] {
-        if (!m_boundDataSet)
-            return;
-        if (BeforeAction)
-            BeforeAction(button);
-        // The hook may have closed or replaced the dataset.
         TDataSet *dataSet = m_boundDataSet;
         if (!dataSet)
             return;

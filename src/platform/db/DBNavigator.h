@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 class TDataSource;
 class TDataSet;
 class QToolButton;
@@ -36,10 +34,6 @@ public:
     void SetVisibleButtons(TButtonSet buttons);
 
     void BtnClick(TNavigateBtn button);   // as a click on that button
-
-    // Runs first when a button is clicked, inside the guard: a failure stops
-    // the button's action.
-    std::function<void(TNavigateBtn)> BeforeAction;
 
     // Room for the shown buttons side by side, each as wide as the widest needs.
     QSize sizeHint() const override;

@@ -3,6 +3,8 @@
 #include "platform/core/Exception.h"
 #include "platform/db/RowStore.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString ClosedMessage = QStringLiteral("Cannot perform this operation on a closed dataset");
@@ -155,7 +157,7 @@ int TDataSet::RecNo() const
     return m_cursor + 1;
 }
 
-void TDataSet::MoveTo(int row)
+void TDataSet::MoveTo(int row, Leave leave)
 {
     CheckActive();
     const int count = m_rows->Count();
@@ -166,9 +168,13 @@ void TDataSet::MoveTo(int row)
         return;
     }
     if (row != m_cursor) {
-        // Leaving an untouched new row drops it, which shifts the rows below it.
+        // What is still typed counts: leaving an untouched new row drops it,
+        // which shifts the rows below it.
+        UpdateRecord();
         if (m_state == TDataSetState::dsInsert && !m_modified && row > m_cursor)
             --row;
+        CheckBrowseMode();
+    } else if (leave == Leave::Always) {
         CheckBrowseMode();
     }
     // Posting an insert may not change the count, cancelling one does.
@@ -186,7 +192,7 @@ void TDataSet::SetRecNo(int recNo)
     if (recNo < 1 || recNo > m_rows->Count())
         return;
     m_bof = m_eof = false;
-    MoveTo(recNo - 1);
+    MoveTo(recNo - 1, Leave::OtherRow);
 }
 
 void TDataSet::First()
@@ -250,9 +256,32 @@ int TDataSet::MoveBy(int distance)
     return m_cursor - from;
 }
 
+void TDataSet::AddDataLink(TDataLink *link)
+{
+    if (std::find(m_dataLinks.begin(), m_dataLinks.end(), link) == m_dataLinks.end())
+        m_dataLinks.push_back(link);
+}
+
+void TDataSet::RemoveDataLink(TDataLink *link)
+{
+    m_dataLinks.erase(std::remove(m_dataLinks.begin(), m_dataLinks.end(), link), m_dataLinks.end());
+}
+
+void TDataSet::UpdateRecord()
+{
+    if (m_state != TDataSetState::dsEdit && m_state != TDataSetState::dsInsert)
+        return;
+    // A link may close or rebind while it hands its value over.
+    const std::vector<TDataLink *> links = m_dataLinks;
+    for (TDataLink *link : links)
+        if (std::find(m_dataLinks.begin(), m_dataLinks.end(), link) != m_dataLinks.end())
+            link->UpdateData();
+}
+
 void TDataSet::CheckBrowseMode()
 {
     CheckActive();
+    UpdateRecord();
     if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert) {
         if (m_modified)
             Post();
@@ -321,11 +350,11 @@ void TDataSet::Post()
     CheckActive();
     if (m_state != TDataSetState::dsEdit && m_state != TDataSetState::dsInsert)
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+    UpdateRecord();
     Fire(BeforePost);
     const bool inserted = m_state == TDataSetState::dsInsert;
     // A failed write leaves the row in edit or insert mode with the values typed.
     InternalPost(m_cursor, inserted);
-    m_rows->Replace(m_cursor, m_editBuffer);
     DropEditBuffer();
     emit rowChanged(m_cursor);
     Fire(AfterPost);
@@ -384,6 +413,8 @@ void TDataSet::RemoveCursorRow()
 
 void TDataSet::Refresh()
 {
+    // Also where the refresh is refused: the typed value then waits in the record.
+    UpdateRecord();
     Fire(BeforeRefresh);
     CheckActive();
     CheckBrowseMode();

@@ -14,6 +14,18 @@
 class TDataSet;
 class RowStore;
 
+// A view of a dataset that may hold a value typed for the current record but
+// not yet handed to its field: a grid's open cell editor.
+class TDataLink
+{
+public:
+    // Hands the pending value to its field; a value the field refuses is thrown.
+    virtual void UpdateData() = 0;
+
+protected:
+    ~TDataLink() = default;
+};
+
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 enum class TAlignment { taLeftJustify, taRightJustify };
 
@@ -124,11 +136,21 @@ public:
     void Post();
     void Cancel();
     void Delete();
-    // BeforeRefresh runs first (it may Abort), then the open check, then a
-    // pending edit is posted (or dropped when unchanged), then the rows are read
-    // again. A read that fails or is interrupted changes nothing: the rows, the
-    // fields and the cursor stay as they were.
+    // A value still typed into a view reaches the record first; then
+    // BeforeRefresh runs (it may Abort), then the open check, then a pending
+    // edit is posted (or dropped when unchanged), then the rows are read
+    // again. A read that fails or is interrupted changes nothing: the rows,
+    // the fields and the cursor stay as they were.
     void Refresh();
+
+    // The views bound to the dataset. Before the dataset posts, leaves or
+    // reads again the record being edited, it asks each of them for a value
+    // still typed into it (UpdateRecord): every command gets that from here.
+    void AddDataLink(TDataLink *link);
+    void RemoveDataLink(TDataLink *link);
+    void UpdateRecord();
+    // Posts a pending edit that changed something, drops one that did not.
+    void CheckBrowseMode();
 
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
@@ -169,7 +191,8 @@ protected:
     virtual void InternalRefresh() = 0;
     virtual void InternalClose() {}
     // Write the edit buffer of row `row` (inserting when `inserted`) to the
-    // database; may update the buffer (e.g. re-read row, new rowid).
+    // database and put the row as it now stands into the rows held (e.g. read
+    // back, with a new rowid). A failure throws and leaves the rows as they were.
     virtual void InternalPost(int row, bool inserted) = 0;
     virtual void InternalDelete(int row) = 0;
 
@@ -196,11 +219,14 @@ private:
     void DropEditBuffer();       // back to browse, the edit buffer emptied
     void RemoveCursorRow();      // the cursor row leaves the rows held
     void CheckActive() const;
-    void CheckBrowseMode();
     void CheckCanModify() const;
     void BeginInsertAt(int row);
     void SetState(TDataSetState state);
-    void MoveTo(int row);
+    // A move by First, Last, Next, Prior or MoveBy leaves the record also
+    // where the row stays the same; a move to a record number only to
+    // another row.
+    enum class Leave { OtherRow, Always };
+    void MoveTo(int row, Leave leave = Leave::Always);
     void Fire(const Event &event);
 
     std::vector<std::unique_ptr<TField>> m_fields;
@@ -214,4 +240,5 @@ private:
     bool m_modified = false;
     std::vector<QVariant> m_editBuffer;
     std::vector<bool> m_changed;
+    std::vector<TDataLink *> m_dataLinks;
 };

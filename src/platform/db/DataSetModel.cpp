@@ -97,18 +97,22 @@ bool DataSetModel::WriteCell(const QModelIndex &index, const QVariant &value)
     TDataSet *dataSet = DataSet();
     if (!dataSet || !dataSet->Active() || !index.isValid())
         return false;
+    TField *field = dataSet->Field(index.column());
+    {
+        // The editor opened with the field's text (empty for NULL): closed with
+        // that text, it changes nothing, so a NULL never turns into '' and no
+        // edit starts.
+        TDataSet::DisplayRowScope shown(dataSet, index.row());
+        if (field->AsString() == value.toString())
+            return false;
+    }
     if (dataSet->RecNo() != index.row() + 1)
         dataSet->SetRecNo(index.row() + 1);
-    TField *field = dataSet->Field(index.column());
     if (dataSet->State() == TDataSetState::dsBrowse) {
         if (!m_dataSource->AutoEdit)
             return false;
         dataSet->Edit();
     }
-    // The editor opened with the field's text (empty for NULL): closed with
-    // that text, it changes nothing, so a NULL never turns into ''.
-    if (field->AsString() == value.toString())
-        return false;
     field->SetAsString(value.toString());
     return true;
 }

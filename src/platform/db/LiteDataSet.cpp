@@ -317,14 +317,15 @@ void TLiteDataSet::InternalPost(int row, bool inserted)
     for (int i = 0; i < FieldCount(); ++i)
         changed[size_t(i)] = FieldChanged(i);
     if (inserted)
-        m_identity.Insert(m_connection->Api(), m_connection->Handle(), buffer, changed);
+        m_identity.Insert(m_connection->Api(), m_connection->Handle(), Rows(), row, buffer,
+                          changed);
     else
-        m_identity.Update(m_connection->Api(), m_connection->Handle(), Rows().Row(row), buffer,
+        m_identity.Update(m_connection->Api(), m_connection->Handle(), Rows(), row, buffer,
                           changed);
 }
 
 void TLiteDataSet::InternalDelete(int row)
 {
     CheckConnected();
-    m_identity.Delete(m_connection->Api(), m_connection->Handle(), Rows().Row(row));
+    m_identity.Delete(m_connection->Api(), m_connection->Handle(), Rows(), row);
 }

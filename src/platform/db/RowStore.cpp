@@ -145,6 +145,86 @@ std::vector<QVariant> RowStore::Row(int row) const
     return values;
 }
 
+std::vector<RowStore::Cell> RowStore::Cells(int row) const
+{
+    std::vector<Cell> cells(static_cast<size_t>(m_columns));
+    if (row < 0 || row >= Count())
+        return cells;
+    const char *p = m_rows[size_t(row)];
+    for (Cell &cell : cells)
+        p = ReadCell(p, cell);
+    return cells;
+}
+
+RowStore::Cell RowStore::CellOf(const QVariant &value, QByteArray &bytes)
+{
+    Cell cell;
+    if (!value.isValid())
+        return cell;
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        bytes = value.toByteArray();
+        cell.kind = Kind::Blob;
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        cell.kind = Kind::Float;
+        cell.real = value.toDouble();
+        return cell;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        cell.kind = Kind::Integer;
+        cell.integer = value.toLongLong();
+        return cell;
+    default: // a text, and anything else as its text
+        bytes = value.toString().toUtf8();
+        cell.kind = Kind::Text;
+        break;
+    }
+    cell.data = bytes.constData();
+    cell.size = int(bytes.size());
+    return cell;
+}
+
+void RowStore::Replace(int row, const std::vector<Cell> &cells)
+{
+    if (row < 0 || row >= Count())
+        return;
+    size_t bytes = 0;
+    for (int c = 0; c < m_columns; ++c) {
+        const Cell cell = size_t(c) < cells.size() ? cells[size_t(c)] : Cell();
+        bytes += CellBytes(cell.kind, cell.size);
+    }
+    char *record = Reserve(bytes);
+    char *at = record;
+    for (int c = 0; c < m_columns; ++c) {
+        const Cell cell = size_t(c) < cells.size() ? cells[size_t(c)] : Cell();
+        switch (cell.kind) {
+        case Kind::Null:
+            at = WriteNull(at);
+            break;
+        case Kind::Integer:
+            at = WriteInteger(at, cell.integer);
+            break;
+        case Kind::Float:
+            at = WriteFloat(at, cell.real);
+            break;
+        case Kind::Text:
+        case Kind::Blob:
+            at = WriteBytes(at, cell.kind, cell.data, cell.size);
+            break;
+        }
+    }
+    m_rows[size_t(row)] = record;
+}
+
 char *RowStore::Reserve(size_t size)
 {
     // Chunks grow with the rows, so a small result stays small; big records get

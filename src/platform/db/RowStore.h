@@ -62,11 +62,17 @@ public:
     Cell At(int row, int column) const;
     QVariant Value(int row, int column) const;
     std::vector<QVariant> Row(int row) const;
+    // Every cell of a row in place, as the engine gave it: a text that is not
+    // UTF-8 keeps its bytes here, where a QVariant holds its decoded text.
+    std::vector<Cell> Cells(int row) const;
 
     // Rows from values (QVariant as above; bool and other numbers as integers).
     void Insert(int row, const std::vector<QVariant> &values);
     void Append(const std::vector<QVariant> &values) { Insert(Count(), values); }
     void Replace(int row, const std::vector<QVariant> &values);
+    // The cells' bytes are copied into the store once; `cells` may point into
+    // the store itself (the old record stays where it is).
+    void Replace(int row, const std::vector<Cell> &cells);
     void Remove(int row);
 
     // The fetch path: cells written straight into a record, no QVariant.
@@ -94,6 +100,10 @@ public:
     qint64 MemoryBytes() const; // chunks and row list as allocated
 
     static QVariant ToVariant(const Cell &cell);
+    // The cell that `value` is stored as (QVariant kinds as above). A text's or
+    // a blob's bytes are held by `bytes`, which must outlive the cell; a blob
+    // shares the value's bytes, so nothing is copied.
+    static Cell CellOf(const QVariant &value, QByteArray &bytes);
 
 private:
     const char *Store(const char *record, size_t size);

@@ -69,6 +69,32 @@ void Statement::Bind(int index, const QVariant &value)
         ThrowEngineError(api, m_db, rc);
 }
 
+void Statement::BindInPlace(int index, const RowStore::Cell &cell)
+{
+    // An empty text or blob needs a valid pointer, or it binds as NULL.
+    const char *data = cell.data ? cell.data : "";
+    int rc = SQLITE_OK;
+    switch (cell.kind) {
+    case RowStore::Kind::Null:
+        rc = m_api.bind_null(m_stmt, index);
+        break;
+    case RowStore::Kind::Integer:
+        rc = m_api.bind_int64(m_stmt, index, cell.integer);
+        break;
+    case RowStore::Kind::Float:
+        rc = m_api.bind_double(m_stmt, index, cell.real);
+        break;
+    case RowStore::Kind::Text:
+        rc = m_api.bind_text(m_stmt, index, data, cell.size, SQLITE_STATIC);
+        break;
+    case RowStore::Kind::Blob:
+        rc = m_api.bind_blob(m_stmt, index, data, cell.size, SQLITE_STATIC);
+        break;
+    }
+    if (rc != SQLITE_OK)
+        ThrowEngineError(m_api, m_db, rc);
+}
+
 bool Statement::Step()
 {
     const int rc = m_api.step(m_stmt);

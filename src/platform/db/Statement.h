@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/RowStore.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -40,6 +42,10 @@ public:
 
     sqlite3_stmt *Handle() const { return m_stmt; }
     void Bind(int index, const QVariant &value); // 1-based; QVariant kinds as in RowStore
+    // Binds a stored value exactly as it is held (a text's bytes are not
+    // decoded) and without a copy: the bytes must stay as they are until the
+    // statement is finalized.
+    void BindInPlace(int index, const RowStore::Cell &cell);
     bool Step();                                 // true while a row is there
     void RunToEnd();
     QVariant Column(int column) const;

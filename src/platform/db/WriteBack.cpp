@@ -33,6 +33,69 @@ template <typename Work> void InSavepoint(const SqliteApi &api, sqlite3 *db, Wor
     ExecuteAll(api, db, QStringLiteral("RELEASE corvane_write"));
 }
 
+// A column of the engine's current row, in place: valid until the next step.
+RowStore::Cell EngineCell(const SqliteApi &api, sqlite3_stmt *stmt, int column)
+{
+    RowStore::Cell cell;
+    switch (api.column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        cell.kind = RowStore::Kind::Integer;
+        cell.integer = api.column_int64(stmt, column);
+        break;
+    case SQLITE_FLOAT:
+        cell.kind = RowStore::Kind::Float;
+        cell.real = api.column_double(stmt, column);
+        break;
+    case SQLITE_TEXT:
+        cell.kind = RowStore::Kind::Text;
+        cell.data = reinterpret_cast<const char *>(api.column_text(stmt, column));
+        cell.size = api.column_bytes(stmt, column);
+        break;
+    case SQLITE_BLOB:
+        cell.kind = RowStore::Kind::Blob;
+        cell.data = static_cast<const char *>(api.column_blob(stmt, column));
+        cell.size = api.column_bytes(stmt, column);
+        break;
+    default:
+        break;
+    }
+    return cell;
+}
+
+// The values to write, as cells that bind without a copy; each is made once
+// and stays valid as long as this.
+class TypedCells
+{
+public:
+    explicit TypedCells(const std::vector<QVariant> &values)
+        : m_values(values), m_bytes(values.size()), m_cells(values.size()),
+          m_made(values.size(), false)
+    {
+    }
+
+    const RowStore::Cell &operator()(int column)
+    {
+        const size_t c = size_t(column);
+        if (!m_made[c]) {
+            m_cells[c] = RowStore::CellOf(m_values[c], m_bytes[c]);
+            m_made[c] = true;
+        }
+        return m_cells[c];
+    }
+
+private:
+    const std::vector<QVariant> &m_values;
+    std::vector<QByteArray> m_bytes;
+    std::vector<RowStore::Cell> m_cells;
+    std::vector<bool> m_made;
+};
+
+void BindInPlace(Statement &statement, int first, const std::vector<RowStore::Cell> &cells)
+{
+    for (const RowStore::Cell &cell : cells)
+        statement.BindInPlace(first++, cell);
+}
+
 } // namespace
 
 void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
@@ -117,26 +180,29 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
             rowidColumn = int(i); // the rowid itself: a key, never written
         }
     }
-    // A rowid alias (INTEGER PRIMARY KEY) reports its own name as origin, so the
-    // primary-key rule below covers it.
-    if (rowidColumn >= 0) {
+    // The key the table declares is the row's own identity; a rowid alias
+    // (INTEGER PRIMARY KEY) reports its own name as origin, so it is one of them.
+    for (const QString &key : std::as_const(primaryKey)) {
+        int found = -1;
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (m_columnTargets[i].compare(key, Qt::CaseInsensitive) == 0) {
+                found = int(i);
+                break;
+            }
+        if (found < 0) {
+            m_keyColumns.clear();
+            m_keyNames.clear();
+            break;
+        }
+        m_keyColumns.push_back(found);
+        m_keyNames.append(key);
+    }
+    if (m_keyColumns.empty()) {
+        if (rowidColumn < 0)
+            return;
         m_keyColumns = {rowidColumn};
         m_keyNames = {m_rowidName};
-    } else if (!primaryKey.isEmpty()) {
-        for (const QString &key : std::as_const(primaryKey)) {
-            int found = -1;
-            for (size_t i = 0; i < columns.size(); ++i)
-                if (m_columnTargets[i].compare(key, Qt::CaseInsensitive) == 0) {
-                    found = int(i);
-                    break;
-                }
-            if (found < 0)
-                return;
-            m_keyColumns.push_back(found);
-            m_keyNames.append(key);
-        }
-    } else {
-        return;
+        m_bareRowid = true;
     }
     m_valid = true;
 }
@@ -160,8 +226,18 @@ QString RowIdentity::KeyCondition() const
     return parts.join(QLatin1String(" AND "));
 }
 
-QString RowIdentity::RowAsRead(const std::vector<int> &compared, const std::vector<QVariant> &row,
-                               std::vector<QVariant> &values) const
+std::vector<int> RowIdentity::WritableColumns() const
+{
+    std::vector<int> columns;
+    for (size_t i = 0; i < m_columnWritable.size(); ++i)
+        if (m_columnWritable[i])
+            columns.push_back(int(i));
+    return columns;
+}
+
+QString RowIdentity::RowAsRead(const std::vector<int> &compared,
+                               const std::vector<RowStore::Cell> &row,
+                               std::vector<RowStore::Cell> &values) const
 {
     // The key first, in a form an index serves.
     QStringList parts;
@@ -169,7 +245,7 @@ QString RowIdentity::RowAsRead(const std::vector<int> &compared, const std::vect
     for (size_t k = 0; k < m_keyColumns.size(); ++k) {
         parts.append(QuoteIdentifier(m_keyNames[k]) + QLatin1String(" IS ?"));
         values.push_back(row[size_t(m_keyColumns[k])]);
-        nullKey = nullKey || !values.back().isValid();
+        nullKey = nullKey || values.back().kind == RowStore::Kind::Null;
     }
     // A text key of a rowid table may hold NULL in several rows: such a key
     // must still name one row, whatever the values tell apart.
@@ -192,23 +268,22 @@ QString RowIdentity::RowAsRead(const std::vector<int> &compared, const std::vect
             exact.push_back(column);
     for (int column : exact) {
         const QString name = QuoteIdentifier(m_columnTargets[size_t(column)]);
-        const QVariant &value = row[size_t(column)];
+        const RowStore::Cell &value = row[size_t(column)];
         const char *storageClass = nullptr;
-        switch (value.typeId()) {
-        case QMetaType::UnknownType:
+        switch (value.kind) {
+        case RowStore::Kind::Null:
             parts.append(name + QLatin1String(" IS NULL"));
             continue;
-        case QMetaType::QString:
+        case RowStore::Kind::Text:
             storageClass = "text";
             break;
-        case QMetaType::QByteArray:
+        case RowStore::Kind::Blob:
             storageClass = "blob";
             break;
-        case QMetaType::Double:
-        case QMetaType::Float:
+        case RowStore::Kind::Float:
             storageClass = "real";
             break;
-        default: // bound as an integer (Statement::Bind)
+        case RowStore::Kind::Integer:
             storageClass = "integer";
             break;
         }
@@ -220,13 +295,18 @@ QString RowIdentity::RowAsRead(const std::vector<int> &compared, const std::vect
 }
 
 void RowIdentity::ReRead(const SqliteApi &api, sqlite3 *db, const QString &condition,
-                         const std::vector<QVariant> &keyValues, std::vector<QVariant> &row) const
+                         const std::vector<RowStore::Cell> &keyValues,
+                         const std::vector<QVariant> &newRow, RowStore &rows, int row) const
 {
+    auto isKey = [this](size_t column) {
+        return std::find(m_keyColumns.begin(), m_keyColumns.end(), int(column)) !=
+               m_keyColumns.end();
+    };
     QStringList selected;
     for (size_t i = 0; i < m_columnTargets.size(); ++i) {
         if (!m_columnTargets[i].isEmpty())
             selected.append(QuoteIdentifier(m_columnTargets[i]));
-        else if (std::find(m_keyColumns.begin(), m_keyColumns.end(), int(i)) != m_keyColumns.end())
+        else if (isKey(i))
             selected.append(QuoteIdentifier(m_rowidName));
         else
             selected.append(QStringLiteral("NULL"));
@@ -234,20 +314,24 @@ void RowIdentity::ReRead(const SqliteApi &api, sqlite3 *db, const QString &condi
     Statement read(api, db,
                    QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                        .arg(selected.join(QLatin1String(", ")), Target(), condition));
-    for (size_t k = 0; k < keyValues.size(); ++k)
-        read.Bind(int(k) + 1, keyValues[k]);
-    if (!read.Step())
-        return; // e.g. a trigger removed it: keep what was written
-    for (size_t i = 0; i < m_columnTargets.size() && i < row.size(); ++i) {
-        const bool key =
-            std::find(m_keyColumns.begin(), m_keyColumns.end(), int(i)) != m_keyColumns.end();
-        if (!m_columnTargets[i].isEmpty() || key)
-            row[i] = read.Column(int(i));
+    BindInPlace(read, 1, keyValues);
+    // Without a row (e.g. a trigger removed it) the row keeps what was written.
+    const bool found = read.Step();
+    const size_t columns = size_t(rows.ColumnCount());
+    std::vector<RowStore::Cell> cells(columns);
+    std::vector<QByteArray> bytes(columns);
+    for (size_t i = 0; i < columns; ++i) {
+        if (found && i < m_columnTargets.size() && (!m_columnTargets[i].isEmpty() || isKey(i)))
+            cells[i] = EngineCell(api, read.Handle(), int(i));
+        else if (i < newRow.size())
+            cells[i] = RowStore::CellOf(newRow[i], bytes[i]);
     }
+    rows.Replace(row, cells);
 }
 
-void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, const std::vector<QVariant> &oldRow,
-                         std::vector<QVariant> &newRow, const std::vector<bool> &changed) const
+void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, RowStore &rows, int row,
+                         const std::vector<QVariant> &newRow,
+                         const std::vector<bool> &changed) const
 {
     if (!m_valid)
         throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
@@ -260,29 +344,33 @@ void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, const std::vector<QV
         }
     if (written.empty())
         return;
-    std::vector<QVariant> asRead;
-    const QString condition = RowAsRead(written, oldRow, asRead);
+    // In place in the rows: the old record stays where it is when the row is
+    // replaced below.
+    const std::vector<RowStore::Cell> read = rows.Cells(row);
+    std::vector<RowStore::Cell> asRead;
+    const QString condition = RowAsRead(m_bareRowid ? WritableColumns() : written, read, asRead);
+    TypedCells typed(newRow);
     InSavepoint(api, db, [&] {
         Statement update(api, db,
                          QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                              .arg(Target(), sets.join(QLatin1String(", ")), condition));
         int index = 1;
         for (int column : written)
-            update.Bind(index++, newRow[size_t(column)]);
-        for (const QVariant &value : asRead)
-            update.Bind(index++, value);
+            update.BindInPlace(index++, typed(column));
+        BindInPlace(update, index, asRead);
         update.RunToEnd();
         if (api.changes(db) != 1)
             throw EDatabaseError(TrailingMessage(false));
     });
     // Find the row by its key as it is now (the edit may have changed it).
-    std::vector<QVariant> keyValues;
+    std::vector<RowStore::Cell> keyValues;
     for (int column : m_keyColumns)
-        keyValues.push_back(newRow[size_t(column)]);
-    ReRead(api, db, KeyCondition(), keyValues, newRow);
+        keyValues.push_back(changed[size_t(column)] ? typed(column) : read[size_t(column)]);
+    ReRead(api, db, KeyCondition(), keyValues, newRow, rows, row);
 }
 
-void RowIdentity::Insert(const SqliteApi &api, sqlite3 *db, std::vector<QVariant> &newRow,
+void RowIdentity::Insert(const SqliteApi &api, sqlite3 *db, RowStore &rows, int row,
+                         const std::vector<QVariant> &newRow,
                          const std::vector<bool> &changed) const
 {
     if (!m_valid)
@@ -300,12 +388,13 @@ void RowIdentity::Insert(const SqliteApi &api, sqlite3 *db, std::vector<QVariant
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Target())
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(Target(), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    TypedCells typed(newRow);
     qint64 rowid = 0;
     InSavepoint(api, db, [&] {
         Statement insert(api, db, sql);
         int index = 1;
         for (int column : written)
-            insert.Bind(index++, newRow[size_t(column)]);
+            insert.BindInPlace(index++, typed(column));
         insert.RunToEnd();
         // A trigger may have dropped the row (RAISE(IGNORE)): then there is
         // nothing to read back, and the last rowid would name another row.
@@ -315,32 +404,30 @@ void RowIdentity::Insert(const SqliteApi &api, sqlite3 *db, std::vector<QVariant
     });
 
     if (!m_rowidName.isEmpty()) {
-        ReRead(api, db, QuoteIdentifier(m_rowidName) + QLatin1String(" = ?"),
-               {QVariant(qlonglong(rowid))}, newRow);
+        RowStore::Cell key;
+        key.kind = RowStore::Kind::Integer;
+        key.integer = rowid;
+        ReRead(api, db, QuoteIdentifier(m_rowidName) + QLatin1String(" = ?"), {key}, newRow, rows,
+               row);
     } else {
-        std::vector<QVariant> keyValues;
+        std::vector<RowStore::Cell> keyValues;
         for (int column : m_keyColumns)
-            keyValues.push_back(newRow[size_t(column)]);
-        ReRead(api, db, KeyCondition(), keyValues, newRow);
+            keyValues.push_back(typed(column));
+        ReRead(api, db, KeyCondition(), keyValues, newRow, rows, row);
     }
 }
 
-void RowIdentity::Delete(const SqliteApi &api, sqlite3 *db, const std::vector<QVariant> &row) const
+void RowIdentity::Delete(const SqliteApi &api, sqlite3 *db, const RowStore &rows, int row) const
 {
     if (!m_valid)
         throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
-    std::vector<int> columns;
-    for (size_t i = 0; i < m_columnWritable.size(); ++i)
-        if (m_columnWritable[i])
-            columns.push_back(int(i));
-    std::vector<QVariant> asRead;
-    const QString condition = RowAsRead(columns, row, asRead);
+    // Bound in place: a row of a 20 MB blob is compared without a copy of it.
+    std::vector<RowStore::Cell> asRead;
+    const QString condition = RowAsRead(WritableColumns(), rows.Cells(row), asRead);
     InSavepoint(api, db, [&] {
         Statement remove(api, db,
                          QStringLiteral("DELETE FROM %1 WHERE %2").arg(Target(), condition));
-        int index = 1;
-        for (const QVariant &value : asRead)
-            remove.Bind(index++, value);
+        BindInPlace(remove, 1, asRead);
         remove.RunToEnd();
         if (api.changes(db) != 1)
             throw EDatabaseError(TrailingMessage(true));

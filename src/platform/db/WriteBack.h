@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/RowStore.h"
 #include "platform/db/SingleTableSelect.h"
 
 #include <QString>
@@ -40,15 +41,19 @@ public:
     bool Writable(int column) const; // the column maps to a column of the table
 
     // Each writes one row inside a savepoint and throws EDatabaseError when it
-    // would not change exactly one row. `row` holds one value per result column.
-    // An update finds its row as read by the values of the columns it writes, a
-    // delete by those of every writable column, so that a row another program
-    // changed, or replaced under the same rowid or key, is left alone.
-    void Update(const SqliteApi &api, sqlite3 *db, const std::vector<QVariant> &oldRow,
-                std::vector<QVariant> &newRow, const std::vector<bool> &changed) const;
-    void Insert(const SqliteApi &api, sqlite3 *db, std::vector<QVariant> &newRow,
-                const std::vector<bool> &changed) const;
-    void Delete(const SqliteApi &api, sqlite3 *db, const std::vector<QVariant> &row) const;
+    // would not change exactly one row. Row `row` of `rows` (one cell per
+    // result column) is the row as read; an update or insert puts the row
+    // there as the table then holds it. `newRow` holds the values to write.
+    // A row is found by its key and by the values read, bound as they are
+    // stored: a delete compares every writable column, an update those it
+    // writes, or every writable column where the key is a bare rowid (VACUUM
+    // renumbers it, and a new row may take it), so that a row another program
+    // changed, or put under the same rowid or key, is left alone.
+    void Update(const SqliteApi &api, sqlite3 *db, RowStore &rows, int row,
+                const std::vector<QVariant> &newRow, const std::vector<bool> &changed) const;
+    void Insert(const SqliteApi &api, sqlite3 *db, RowStore &rows, int row,
+                const std::vector<QVariant> &newRow, const std::vector<bool> &changed) const;
+    void Delete(const SqliteApi &api, sqlite3 *db, const RowStore &rows, int row) const;
 
     // The name under which the rowid is reachable (not shadowed by a column);
     // empty for a table without rowid.
@@ -60,12 +65,17 @@ private:
     // The row as read: found by its key and by the exact values read of the
     // `compared` result columns (and of the key's columns). Fills `values` with
     // the parameters in order.
-    QString RowAsRead(const std::vector<int> &compared, const std::vector<QVariant> &row,
-                      std::vector<QVariant> &values) const;
+    QString RowAsRead(const std::vector<int> &compared, const std::vector<RowStore::Cell> &row,
+                      std::vector<RowStore::Cell> &values) const;
+    // Puts the row found by `condition` into row `row` of `rows`, the table's
+    // columns as the engine holds them, the others from `newRow`.
     void ReRead(const SqliteApi &api, sqlite3 *db, const QString &condition,
-                const std::vector<QVariant> &keyValues, std::vector<QVariant> &row) const;
+                const std::vector<RowStore::Cell> &keyValues, const std::vector<QVariant> &newRow,
+                RowStore &rows, int row) const;
+    std::vector<int> WritableColumns() const;
 
     bool m_valid = false;
+    bool m_bareRowid = false; // the key is a rowid that no column declares
     QString m_database;
     QString m_table;
     QString m_rowidName;

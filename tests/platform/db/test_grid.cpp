@@ -139,13 +139,13 @@ TEST_F(GridTest, TypingEditsAndLeavingTheRowPosts)
     EXPECT_EQ(Scalar("SELECT name FROM t WHERE id = 1").toString(), "typed");
 }
 
-TEST_F(GridTest, CommitEditorHandsTheTypedTextToTheFieldOrKeepsTheEditorOnARefusal)
+TEST_F(GridTest, UpdateDataHandsTheTypedTextToTheFieldOrKeepsTheEditorOnARefusal)
 {
     grid.show();
     source.AutoEdit = true;
     const QModelIndex name = grid.model()->index(1, 1), id = grid.model()->index(1, 0);
     // Nothing typed: nothing changes.
-    grid.CommitEditor();
+    grid.UpdateData();
     EXPECT_EQ(query.State(), TDataSetState::dsBrowse);
 
     grid.setCurrentIndex(name);
@@ -154,7 +154,7 @@ TEST_F(GridTest, CommitEditorHandsTheTypedTextToTheFieldOrKeepsTheEditorOnARefus
     ASSERT_NE(editor, nullptr);
     editor->setText("typed");
     EXPECT_FALSE(query.Modified());
-    grid.CommitEditor();
+    grid.UpdateData();
     EXPECT_EQ(query.State(), TDataSetState::dsEdit);
     EXPECT_EQ(query.FieldByName("name")->AsString(), "typed");
     EXPECT_EQ(grid.indexWidget(name), nullptr);
@@ -166,7 +166,7 @@ TEST_F(GridTest, CommitEditorHandsTheTypedTextToTheFieldOrKeepsTheEditorOnARefus
     ASSERT_NE(editor, nullptr);
     editor->setText("two");
     try {
-        grid.CommitEditor();
+        grid.UpdateData();
         ADD_FAILURE() << "a text that is no integer reached the field";
     } catch (const EDatabaseError &e) {
         EXPECT_TRUE(e.Message().contains("two")) << e.Message().toStdString();

@@ -44,6 +44,53 @@ TEST(RowStore, InsertReplaceAndRemoveKeepTheOtherRows)
     EXPECT_EQ(store.Value(0, 1).toString(), "first");
 }
 
+TEST(RowStore, CellsKeepTheBytesAsStoredWhereAValueWouldDecodeThem)
+{
+    RowStore store;
+    store.Reset(6);
+    store.BeginRow();
+    store.AddText("\xff\x41", 2); // no UTF-8: a QVariant holds U+FFFD and "A"
+    store.AddBlob("", 0);
+    store.AddText("", 0);
+    store.AddNull();
+    store.AddInteger(-5);
+    store.AddFloat(0.5);
+    store.EndRow();
+    const std::vector<RowStore::Cell> read = store.Cells(0);
+    ASSERT_EQ(read.size(), 6u);
+    EXPECT_EQ(QByteArray(read[0].data, read[0].size), QByteArray("\xff\x41"));
+    EXPECT_NE(store.Value(0, 0).toString().toUtf8(), QByteArray("\xff\x41"));
+
+    // Replaced by cells, also from the row itself: every kind as it was.
+    store.Replace(0, read);
+    const std::vector<RowStore::Cell> again = store.Cells(0);
+    EXPECT_EQ(QByteArray(again[0].data, again[0].size), QByteArray("\xff\x41"));
+    EXPECT_EQ(again[0].kind, RowStore::Kind::Text);
+    EXPECT_EQ(again[1].kind, RowStore::Kind::Blob);
+    EXPECT_EQ(again[2].kind, RowStore::Kind::Text);
+    EXPECT_EQ(again[3].kind, RowStore::Kind::Null);
+    EXPECT_EQ(store.Value(0, 4), QVariant(qlonglong(-5)));
+    EXPECT_EQ(store.Value(0, 5), QVariant(0.5));
+
+    // A value becomes the cell it would be stored as.
+    const QByteArray blob(1000, 'b');
+    const std::pair<QVariant, RowStore::Kind> values[] = {
+        {QVariant(), RowStore::Kind::Null},     {QVariant(true), RowStore::Kind::Integer},
+        {QVariant(7), RowStore::Kind::Integer}, {QVariant(2.5), RowStore::Kind::Float},
+        {QVariant("ä"), RowStore::Kind::Text},  {QVariant(QString("")), RowStore::Kind::Text},
+        {QVariant(blob), RowStore::Kind::Blob}, {QVariant(QByteArray()), RowStore::Kind::Blob},
+    };
+    for (const auto &[value, kind] : values) {
+        QByteArray bytes;
+        const RowStore::Cell cell = RowStore::CellOf(value, bytes);
+        EXPECT_EQ(cell.kind, kind) << value.toString().toStdString();
+        store.Replace(0, {cell});
+        EXPECT_EQ(store.Value(0, 0), RowStore::ToVariant(cell));
+    }
+    QByteArray bytes;
+    EXPECT_EQ(RowStore::CellOf(QVariant(blob), bytes).data, blob.constData()); // no copy
+}
+
 TEST(RowStore, BigRecordsAndManyRowsStayCompact)
 {
     RowStore store;

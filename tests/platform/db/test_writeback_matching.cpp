@@ -100,9 +100,11 @@ TEST_F(RowMatching, ARowChangedOrReplacedSinceItWasReadIsNeitherUpdatedNorDelete
     }
 }
 
-TEST_F(RowMatching, ADeleteComparesEveryColumnAnUpdateOnlyThoseItWrites)
+// Where the key is a bare rowid, an update compares every column too
+// (test_writeback_rowid.cpp).
+TEST_F(RowMatching, ADeleteComparesEveryColumnAnUpdateByADeclaredKeyOnlyThoseItWrites)
 {
-    connection.ExecSQL(ByRowid);
+    connection.ExecSQL(ByKey);
     auto table = TableView("r");
     table->SetRecNo(2);
     ASSERT_TRUE(other.exec("UPDATE r SET w = 22 WHERE v = 'r2'"));

@@ -1,0 +1,98 @@
+// Deleting a row that holds a big blob: the engine's delete by the key alone
+// against the table view's delete, which finds the row by every value read
+// (the blob too) and binds those values as they are stored.
+// Run by hand: ./build/bench/writeback_bench [megabytes] [repetitions]
+#include "platform/db/LiteConnection.h"
+#include "platform/db/LiteQuery.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <sqlite3.h>
+
+namespace {
+
+void Exec(sqlite3 *db, const QString &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        std::fprintf(stderr, "failed: %s\n", error);
+}
+
+// The median of `repetitions` runs of `timed`, each after `prepare`.
+double Median(int repetitions, const std::function<void()> &prepare,
+              const std::function<void()> &timed)
+{
+    std::vector<double> seconds;
+    for (int i = 0; i < repetitions; ++i) {
+        prepare();
+        QElapsedTimer clock;
+        clock.start();
+        timed();
+        seconds.push_back(clock.nsecsElapsed() / 1e9);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int megabytes = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    const int repetitions = argc > 2 ? std::max(1, atoi(argv[2])) : 9;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bench.db3"));
+
+    sqlite3 *other = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &other);
+    Exec(other, QStringLiteral("CREATE TABLE b(id INTEGER PRIMARY KEY, v VARCHAR(10), p BLOB);"
+                               "CREATE TABLE bare(v VARCHAR(10), p BLOB);"));
+    auto addRow = [&](const char *table) {
+        Exec(other, QStringLiteral("DELETE FROM %1; INSERT INTO %1(v, p) VALUES"
+                                   " ('small', randomblob(10)), ('big', randomblob(%2))")
+                        .arg(QLatin1String(table))
+                        .arg(qint64(megabytes) << 20));
+    };
+
+    // The same connection for every figure: its settings (synchronous off)
+    // weigh more than the comparison.
+    TLiteConnection connection;
+    connection.SetDatabase(path);
+    connection.Open();
+    const double byKey = Median(
+        repetitions, [&] { addRow("b"); },
+        [&] { connection.ExecSQL(QStringLiteral("DELETE FROM b WHERE id = 2")); });
+    auto viewDelete = [&](const char *name) {
+        TLiteTable table;
+        table.SetConnection(&connection);
+        table.SetTableName(QLatin1String(name));
+        return Median(
+            repetitions,
+            [&] {
+                table.Close();
+                addRow(name);
+                table.Open();
+                table.Last();
+            },
+            [&] { table.Delete(); });
+    };
+    const double keyed = viewDelete("b");
+    const double bare = viewDelete("bare");
+
+    std::printf("delete of a row with a %d MB blob, median of %d\n", megabytes, repetitions);
+    std::printf("  engine, by the key alone:          %8.2f ms\n", byKey * 1e3);
+    std::printf("  table view, INTEGER PRIMARY KEY:   %8.2f ms (%.2f x)\n", keyed * 1e3,
+                keyed / byKey);
+    std::printf("  table view, bare rowid:            %8.2f ms (%.2f x)\n", bare * 1e3,
+                bare / byKey);
+    sqlite3_close(other);
+    return 0;
+}
