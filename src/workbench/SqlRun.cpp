@@ -183,7 +183,7 @@ void TfrmCorvanemain::btnExecSQLClick()
     }
     CloseGridDataSet(*this);
     const QString statement = ActiveStatement(*this);
-    if (TrimControl(statement).isEmpty()) {
+    if (IsBlank(statement)) {
         Dialogs().MessageDlg(QStringLiteral("SQL statement area is empty!"), TMsgDlgType::mtWarning,
                              mbOK);
         return;

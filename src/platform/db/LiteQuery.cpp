@@ -10,9 +10,15 @@ TLiteQuery::~TLiteQuery() = default;
 
 QString TLiteQuery::SQLText() const
 {
-    QString text;
+    qsizetype size = 0;
     for (const QString &line : m_sql)
-        text += line + LineBreak;
+        size += line.size() + LineBreak.size();
+    QString text;
+    text.reserve(size);
+    for (const QString &line : m_sql) {
+        text += line;
+        text += LineBreak;
+    }
     return text;
 }
 

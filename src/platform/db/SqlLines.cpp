@@ -14,7 +14,9 @@ bool IsLineBreak(QChar c)
 QStringList SqlTextLines(const QString &text)
 {
     QStringList lines;
-    QString line;
+    // Each line is cut from the text in one piece, never built a character
+    // at a time: a script of megabytes is split about as fast as it is read.
+    qsizetype lineStart = 0;
     TScan scan = TScan::Code;
     QChar closing; // the character that ends the literal or name being read
     const qsizetype size = text.size();
@@ -22,17 +24,16 @@ QStringList SqlTextLines(const QString &text)
         const QChar c = text[i];
         const QChar next = i + 1 < size ? text[i + 1] : QChar();
         if (IsLineBreak(c) && scan != TScan::QuotedName) {
-            lines << line;
-            line.clear();
+            lines << text.mid(lineStart, i - lineStart);
             if (c == u'\r' && next == u'\n')
                 ++i;
+            lineStart = i + 1;
             // The break ends a "--" comment here, lone CR included, since it
             // reaches the engine as CR LF.
             if (scan == TScan::LineComment)
                 scan = TScan::Code;
             continue;
         }
-        line += c;
         switch (scan) {
         case TScan::Code:
             if (c == u'\'') {
@@ -46,7 +47,6 @@ QStringList SqlTextLines(const QString &text)
                 closing = u']';
             } else if ((c == u'-' && next == u'-') || (c == u'/' && next == u'*')) {
                 scan = c == u'-' ? TScan::LineComment : TScan::BlockComment;
-                line += next;
                 ++i;
             }
             break;
@@ -58,7 +58,6 @@ QStringList SqlTextLines(const QString &text)
             break;
         case TScan::BlockComment:
             if (c == u'*' && next == u'/') {
-                line += next;
                 ++i;
                 scan = TScan::Code;
             }
@@ -67,7 +66,7 @@ QStringList SqlTextLines(const QString &text)
             break;
         }
     }
-    if (!line.isEmpty())
-        lines << line;
+    if (lineStart < size)
+        lines << text.mid(lineStart);
     return lines;
 }

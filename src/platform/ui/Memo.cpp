@@ -42,15 +42,22 @@ QString TMemo::TextOf(int from, int to, const QString &lineBreak) const
     const QString raw = document()->toRawText().mid(from, to - from);
     QString text;
     text.reserve(raw.size() + raw.size() / 16);
+    // The characters between two that change are copied as one run.
+    qsizetype run = 0;
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const QChar c = raw[i];
-        if (IsBreak(c))
-            text += lineBreak;
-        else if ((c == LfPicture || c == CrPicture) && IsMarked(*document(), from + int(i)))
+        const bool kept =
+            (c == LfPicture || c == CrPicture) && IsMarked(*document(), from + int(i));
+        if (!IsBreak(c) && !kept)
+            continue;
+        text += QStringView(raw).mid(run, i - run);
+        if (kept)
             text += c == LfPicture ? QLatin1Char('\n') : QLatin1Char('\r');
         else
-            text += c;
+            text += lineBreak;
+        run = i + 1;
     }
+    text += QStringView(raw).mid(run);
     return text;
 }
 
