@@ -84,7 +84,9 @@ public:
     // Who hears of long runs of the datasets' statements; nullptr: nobody.
     void SetLongRunObserver(TLongRunObserver *observer) { m_longRunObserver = observer; }
     // Stops the statement that runs now, as the engine's interrupt does: it
-    // fails with "interrupted". Does nothing without a connection.
+    // fails with "interrupted". Inside a dataset's run, a run of many
+    // statements also stops before its next one, with the same failure.
+    // Does nothing without a connection.
     void Interrupt();
 
     // A dataset reads its rows inside one of these, `rows` being where they
@@ -97,6 +99,13 @@ public:
         RunScope(const RunScope &) = delete;
         RunScope &operator=(const RunScope &) = delete;
 
+        // Called as each statement of the run is about to run. The engine
+        // looks at the clock only within a statement, and a script of short
+        // statements never gets that far: here the observer gets its tick
+        // too, on the same clock, and a run that was interrupted meanwhile
+        // ends with the engine's own failure, before the statement runs.
+        void StatementBegins();
+
     private:
         friend class TLiteConnection;
         TLiteConnection &m_connection;
@@ -104,6 +113,7 @@ public:
         QElapsedTimer m_clock;
         qint64 m_nextTickMs = LongRunDelayMs;
         bool m_ticked = false;
+        bool m_interrupted = false;
         bool m_outermost = false;
     };
 
@@ -118,6 +128,8 @@ signals:
 
 private:
     static int Progress(void *connection);
+    // The observer's tick, once the run's clock says it is due.
+    void TickWhenDue();
 
     QString m_database;
     QString m_clientLibrary;
