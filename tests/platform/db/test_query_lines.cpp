@@ -61,7 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT '--', \"/*\n\", '*/'\r\nFROM [--\n]\r\n"},
         LinesCase{"MinusAndSlashAlone", "SELECT 4-1/2, \"a\nb\"", "SELECT 4-1/2, \"a\nb\"\r\n"},
         LinesCase{"NameRunningToTheEnd", "SELECT \"a\nb", "SELECT \"a\nb\r\n"},
-        LinesCase{"NameAtTheEndOfTheText", "SELECT \"a\nb\"\n", "SELECT \"a\nb\"\r\n"}),
+        LinesCase{"NameAtTheEndOfTheText", "SELECT \"a\nb\"\n", "SELECT \"a\nb\"\r\n"},
+        LinesCase{"EmptyText", "", ""},
+        LinesCase{"EmptyLinesStay", "\r\nSELECT 1\r\n\r\n\n\rFROM t",
+                  "\r\nSELECT 1\r\n\r\n\r\n\r\nFROM t\r\n"},
+        LinesCase{"LoneCrAtTheEnd", "SELECT 1\r", "SELECT 1\r\n"},
+        LinesCase{"CommentMarksAtTheEnd", "SELECT 1 -- x\nSELECT 2 /* y */ -",
+                  "SELECT 1 -- x\r\nSELECT 2 /* y */ -\r\n"},
+        LinesCase{"BlockCommentOverLines", "SELECT 1 /* a\r\nb */ \"c\nd\"",
+                  "SELECT 1 /* a\r\nb */ \"c\nd\"\r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LiteQuery, ALineMayHoldTheBreakOfAQuotedName)
