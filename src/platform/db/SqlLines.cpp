@@ -9,13 +9,12 @@ bool IsLineBreak(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
-} // namespace
-
-QStringList SqlTextLines(const QString &text)
+// Calls line(start, length) for each line of the text, in order. Lines are
+// handed on as places in the text, never built a character at a time: a
+// script of megabytes is split about as fast as it is read. With lastLine,
+// the text after the last break is a line also when it is empty.
+template <typename Line> void ForEachLine(QStringView text, Line line, bool lastLine = false)
 {
-    QStringList lines;
-    // Each line is cut from the text in one piece, never built a character
-    // at a time: a script of megabytes is split about as fast as it is read.
     qsizetype lineStart = 0;
     TScan scan = TScan::Code;
     QChar closing; // the character that ends the literal or name being read
@@ -24,7 +23,7 @@ QStringList SqlTextLines(const QString &text)
         const QChar c = text[i];
         const QChar next = i + 1 < size ? text[i + 1] : QChar();
         if (IsLineBreak(c) && scan != TScan::QuotedName) {
-            lines << text.mid(lineStart, i - lineStart);
+            line(lineStart, i - lineStart);
             if (c == u'\r' && next == u'\n')
                 ++i;
             lineStart = i + 1;
@@ -66,7 +65,58 @@ QStringList SqlTextLines(const QString &text)
             break;
         }
     }
-    if (lineStart < size)
-        lines << text.mid(lineStart);
+    if (lineStart < size || lastLine)
+        line(lineStart, size - lineStart);
+}
+
+} // namespace
+
+QStringList SqlTextLines(const QString &text)
+{
+    QStringList lines;
+    ForEachLine(text, [&](qsizetype start, qsizetype length) { lines << text.mid(start, length); });
     return lines;
+}
+
+QStringList SqlJoinedTextLines(const QString &joined)
+{
+    // Every line ends in the CR LF that follows it, also where a quoted name
+    // runs to the end of the text and would take that CR LF for its own.
+    QStringList lines;
+    if (joined.isEmpty())
+        return lines;
+    const QStringView text = QStringView(joined).chopped(2);
+    ForEachLine(
+        text,
+        [&](qsizetype start, qsizetype length) { lines << text.mid(start, length).toString(); },
+        true);
+    return lines;
+}
+
+QString SqlTextJoined(QString text)
+{
+    // A text whose every break is a CR LF already is its lines joined, but
+    // for the last break: the memo's text is kept so, and a script of
+    // megabytes is not copied for it.
+    bool crLfOnly = true;
+    bool endsWithBreak = true;
+    ForEachLine(text, [&](qsizetype start, qsizetype length) {
+        const qsizetype end = start + length;
+        if (end == text.size())
+            endsWithBreak = false;
+        else if (QStringView(text).mid(end, 2) != QLatin1String("\r\n"))
+            crLfOnly = false;
+    });
+    if (crLfOnly) {
+        if (!endsWithBreak)
+            text += QLatin1String("\r\n");
+        return text;
+    }
+    QString joined;
+    joined.reserve(text.size() + text.size() / 16 + 2);
+    ForEachLine(text, [&](qsizetype start, qsizetype length) {
+        joined += QStringView(text).mid(start, length);
+        joined += QLatin1String("\r\n");
+    });
+    return joined;
 }
