@@ -127,9 +127,9 @@ signals:
     void connectedChanged(bool connected);
 
 private:
-    static int Progress(void *connection);
     // The observer's tick, once the run's clock says it is due.
     void TickWhenDue();
+    static int Progress(void *connection);
 
     QString m_database;
     QString m_clientLibrary;
