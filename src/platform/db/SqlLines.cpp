@@ -1,5 +1,7 @@
 #include "platform/db/SqlLines.h"
 
+#include <algorithm>
+
 namespace {
 
 enum class TScan { Code, Literal, QuotedName, LineComment, BlockComment };
@@ -74,6 +76,8 @@ template <typename Line> void ForEachLine(QStringView text, Line line, bool last
 QStringList SqlTextLines(const QString &text)
 {
     QStringList lines;
+    // At most a line for every break character: the list never moves.
+    lines.reserve(std::count_if(text.begin(), text.end(), IsLineBreak) + 1);
     ForEachLine(text, [&](qsizetype start, qsizetype length) { lines << text.mid(start, length); });
     return lines;
 }
