@@ -44,7 +44,7 @@ void TfrmCorvanemain::mnuSQLloadClick()
 void TfrmCorvanemain::mnuSQLsaveClick()
 {
     const QString text = ActiveSQLMemo()->Text();
-    if (TrimControl(text).isEmpty()) {
+    if (IsBlank(text)) {
         Dialogs().MessageDlg(QStringLiteral("SQL tab empty. Nothing to save."),
                              TMsgDlgType::mtInformation, mbOK);
         return;

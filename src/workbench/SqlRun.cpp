@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -53,10 +54,11 @@ void IgnoringFailure(const std::function<void()> &step)
     }
 }
 
-void PrepareQuery(TfrmCorvanemain &w, const QString &statement)
+// The query takes the statement over: a script of megabytes is not copied.
+void PrepareQuery(TfrmCorvanemain &w, QString statement)
 {
     IgnoringFailure([&] { w.LiteQuery1->Close(); });
-    IgnoringFailure([&] { w.LiteQuery1->SetSQLText(statement); });
+    IgnoringFailure([&] { w.LiteQuery1->SetSQLText(std::move(statement)); });
     IgnoringFailure([&] {
         w.LiteQuery1->SetReadOnly(w.chkMemoConv->isChecked() || !w.chkReqLive->isChecked());
     });
@@ -98,7 +100,7 @@ OpenOutcome OpenTimed(TfrmCorvanemain &w)
     return outcome;
 }
 
-void ShowRunResult(TfrmCorvanemain &w, const QString &statement, qint64 elapsedMs)
+void ShowRunResult(TfrmCorvanemain &w, bool schemaChange, qint64 elapsedMs)
 {
     SetTransactionButtons(w, w.LiteConnection1->InTransaction());
     w.DBNavigator1->SetDataSource(w.DataSource1);
@@ -107,7 +109,7 @@ void ShowRunResult(TfrmCorvanemain &w, const QString &statement, qint64 elapsedM
     w.StatusBar1->SetPanelText(spQueryTime, QueryTimeTextFromMs(elapsedMs));
     // Before the rebinding below, so the widths land on the columns the grid has now.
     w.ApplySavedColumnWidths();
-    if (HoldsSchemaChangeKeyword(statement))
+    if (schemaChange)
         w.btnTblListUpdateClick();
     w.DataSource1->SetDataSet(w.LiteQuery1);
     w.LiteQuery1->First();
@@ -117,7 +119,7 @@ void ShowRunResult(TfrmCorvanemain &w, const QString &statement, qint64 elapsedM
         w.ShowFieldType(w.DBGrid1);
 }
 
-void ReportFailedRun(TfrmCorvanemain &w, const QString &statement, const QString &message,
+void ReportFailedRun(TfrmCorvanemain &w, bool schemaChange, const QString &message,
                      bool failingStatementInTransaction)
 {
     const bool withoutRows = message.contains(QLatin1String("SQL statement doesn't return rows"));
@@ -130,7 +132,7 @@ void ReportFailedRun(TfrmCorvanemain &w, const QString &statement, const QString
     const bool inTransaction =
         w.LiteConnection1->InTransaction() || (!withoutRows && failingStatementInTransaction);
     if (!inTransaction) {
-        if (HoldsSchemaChangeKeyword(statement))
+        if (schemaChange)
             w.btnTblListUpdateClick();
         if (withoutRows)
             w.MessageDlgTimed(NoRowsNotice, TMsgDlgType::mtInformation, mbOK, 0);
@@ -182,24 +184,26 @@ void TfrmCorvanemain::btnExecSQLClick()
         return;
     }
     CloseGridDataSet(*this);
-    const QString statement = ActiveStatement(*this);
-    if (TrimControl(statement).isEmpty()) {
+    QString statement = ActiveStatement(*this);
+    if (IsBlank(statement)) {
         Dialogs().MessageDlg(QStringLiteral("SQL statement area is empty!"), TMsgDlgType::mtWarning,
                              mbOK);
         return;
     }
     ApplyClassification(*this, statement);
-    PrepareQuery(*this, statement);
+    const bool schemaChange = HoldsSchemaChangeKeyword(statement);
+    PrepareQuery(*this, std::move(statement));
 
     // The cursor goes back to the default on every way out, a failure included.
     ScreenCursorScope cursor(TCursor::crSQLWait);
     const OpenOutcome outcome = OpenTimed(*this);
     if (outcome.failure) {
         SetScreenCursor(TCursor::crDefault);
-        ReportFailedRun(*this, statement, *outcome.failure, outcome.failingStatementInTransaction);
+        ReportFailedRun(*this, schemaChange, *outcome.failure,
+                        outcome.failingStatementInTransaction);
         return;
     }
-    ShowRunResult(*this, statement, outcome.elapsedMs);
+    ShowRunResult(*this, schemaChange, outcome.elapsedMs);
 }
 
 void TfrmCorvanemain::BindSqlRunHandlers()

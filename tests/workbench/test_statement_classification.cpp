@@ -71,6 +71,26 @@ TEST(StatementClassification, SqliteTablesCountAfterABlankOrALineBreak)
         EXPECT_EQ(MentionsSqliteTable(c.text), c.mentions) << c.text.toStdString();
 }
 
+TEST(StatementClassification, AKeywordCountsWhereverItStandsInALongText)
+{
+    // Long texts are read a piece at a time: a keyword across the seam of
+    // two pieces counts as anywhere else.
+    for (const qsizetype filler : {32755, 32760, 32762, 32765, 32768, 65530, 65536, 98299}) {
+        const QString head(filler, QLatin1Char('x'));
+        for (const char *keyword : {"UPDATE ", "ALTER TABLE ", "DROP "}) {
+            const QString text = head + QLatin1String(keyword) + QStringLiteral("t SET a = 1");
+            EXPECT_TRUE(IsModifyingStatement(text)) << filler << keyword;
+            EXPECT_EQ(HoldsSchemaChangeKeyword(text), QLatin1String(keyword) != "UPDATE ")
+                << filler << keyword;
+            EXPECT_FALSE(IsModifyingStatement(text.chopped(text.size() - filler - 3)));
+        }
+        EXPECT_TRUE(MentionsSqliteTable(head + " SQLITE_"));
+        EXPECT_TRUE(MentionsSqliteTable(head + LineBreak + "Sqlite_"));
+        EXPECT_FALSE(MentionsSqliteTable(head + " sqlite"));
+        EXPECT_FALSE(MentionsSqliteTable(head + "\r"));
+    }
+}
+
 TEST(QueryTimeText, ShowsMillisecondsBelowTenAsATextAndSecondsWithThreeDecimals)
 {
     EXPECT_EQ(QueryTimeText(0.0042, u'.'), "< 10ms");

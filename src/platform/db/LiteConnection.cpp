@@ -197,31 +197,40 @@ void TLiteConnection::ExecSQL(const QString &sql, TStatementScope scope)
 
 void TLiteConnection::Interrupt()
 {
-    if (m_db)
-        m_api->interrupt(m_db);
+    if (!m_db)
+        return;
+    // Between two statements the engine would forget it: the next statement
+    // to begin clears its flag.
+    if (m_run)
+        m_run->m_interrupted = true;
+    m_api->interrupt(m_db);
 }
 
 int TLiteConnection::Progress(void *connection)
 {
-    auto *self = static_cast<TLiteConnection *>(connection);
-    RunScope *run = self->m_run;
+    static_cast<TLiteConnection *>(connection)->TickWhenDue();
+    return 0;
+}
+
+void TLiteConnection::TickWhenDue()
+{
+    RunScope *run = m_run;
     // Outside a dataset's run, and while the observer itself is busy, the
     // engine goes on undisturbed.
-    if (!run || self->m_inTick || !self->m_longRunObserver)
-        return 0;
+    if (!run || m_inTick || !m_longRunObserver)
+        return;
     const qint64 now = run->m_clock.elapsed();
     if (now < run->m_nextTickMs)
-        return 0;
+        return;
     run->m_ticked = true;
-    self->m_inTick = true;
+    m_inTick = true;
     try {
-        self->m_longRunObserver->LongRunTick(run->m_rows.Count());
+        m_longRunObserver->LongRunTick(run->m_rows.Count());
     } catch (...) {
         // Nothing may unwind through the engine.
     }
-    self->m_inTick = false;
+    m_inTick = false;
     run->m_nextTickMs = run->m_clock.elapsed() + LongRunTickMs;
-    return 0;
 }
 
 TLiteConnection::RunScope::RunScope(TLiteConnection &connection, const RowStore &rows)
@@ -231,6 +240,14 @@ TLiteConnection::RunScope::RunScope(TLiteConnection &connection, const RowStore 
         m_clock.start();
         m_connection.m_run = this;
     }
+}
+
+void TLiteConnection::RunScope::StatementBegins()
+{
+    // A run inside another belongs to the outer one, clock and interrupt.
+    m_connection.TickWhenDue();
+    if (m_connection.m_run && m_connection.m_run->m_interrupted)
+        throw EDatabaseError(QString::fromUtf8(m_connection.m_api->errstr(SQLITE_INTERRUPT)));
 }
 
 TLiteConnection::RunScope::~RunScope()

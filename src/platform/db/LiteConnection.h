@@ -87,7 +87,9 @@ public:
     // Who hears of long runs of the datasets' statements; nullptr: nobody.
     void SetLongRunObserver(TLongRunObserver *observer) { m_longRunObserver = observer; }
     // Stops the statement that runs now, as the engine's interrupt does: it
-    // fails with "interrupted". Does nothing without a connection.
+    // fails with "interrupted". Inside a dataset's run, a run of many
+    // statements also stops before its next one, with the same failure.
+    // Does nothing without a connection.
     void Interrupt();
 
     // A dataset reads its rows inside one of these, `rows` being where they
@@ -100,6 +102,13 @@ public:
         RunScope(const RunScope &) = delete;
         RunScope &operator=(const RunScope &) = delete;
 
+        // Called as each statement of the run is about to run. The engine
+        // looks at the clock only within a statement, and a script of short
+        // statements never gets that far: here the observer gets its tick
+        // too, on the same clock, and a run that was interrupted meanwhile
+        // ends with the engine's own failure, before the statement runs.
+        void StatementBegins();
+
     private:
         friend class TLiteConnection;
         TLiteConnection &m_connection;
@@ -107,6 +116,7 @@ public:
         QElapsedTimer m_clock;
         qint64 m_nextTickMs = LongRunDelayMs;
         bool m_ticked = false;
+        bool m_interrupted = false;
         bool m_outermost = false;
     };
 
@@ -120,6 +130,8 @@ signals:
     void connectedChanged(bool connected);
 
 private:
+    // The observer's tick, once the run's clock says it is due.
+    void TickWhenDue();
     static int Progress(void *connection);
     QStringList EngineFiles() const;
 

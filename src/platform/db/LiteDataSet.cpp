@@ -79,6 +79,7 @@ bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden, TStatementScope s
         StatementWalk walk(api, db, sql, &m_statementBeganInTransaction);
         while (sqlite3_stmt *stmt = walk.Next()) {
             Statement owned(api, db, stmt); // finalized whatever happens to the fetch
+            run.StatementBegins();
             if (scope == TStatementScope::OneStatement)
                 walk.RefuseFurther();
             BindAll(owned, params);

@@ -4,21 +4,51 @@
 #include "platform/db/LiteConnection.h"
 #include "platform/db/SqlLines.h"
 
+#include <utility>
+
 TLiteQuery::TLiteQuery(QObject *parent) : TLiteDataSet(parent) {}
 
 TLiteQuery::~TLiteQuery() = default;
 
-QString TLiteQuery::SQLText() const
+QStringList &TLiteQuery::SQL()
 {
-    QString text;
-    for (const QString &line : m_sql)
-        text += line + LineBreak;
-    return text;
+    std::as_const(*this).SQL();
+    return m_sql;
 }
 
-void TLiteQuery::SetSQLText(const QString &text)
+const QStringList &TLiteQuery::SQL() const
 {
-    m_sql = SqlTextLines(text);
+    if (m_linesToSplit) {
+        m_sql = SqlJoinedTextLines(m_joined);
+        m_joinedFrom = m_sql;
+        m_linesToSplit = false;
+    }
+    return m_sql;
+}
+
+QString TLiteQuery::SQLText() const
+{
+    if (m_linesToSplit || m_sql.isSharedWith(m_joinedFrom))
+        return m_joined;
+    qsizetype size = 0;
+    for (const QString &line : m_sql)
+        size += line.size() + LineBreak.size();
+    m_joined.clear();
+    m_joined.reserve(size);
+    for (const QString &line : m_sql) {
+        m_joined += line;
+        m_joined += LineBreak;
+    }
+    m_joinedFrom = m_sql;
+    return m_joined;
+}
+
+void TLiteQuery::SetSQLText(QString text)
+{
+    m_joined = SqlTextJoined(std::move(text));
+    m_sql = QStringList();
+    m_joinedFrom = QStringList();
+    m_linesToSplit = true;
 }
 
 void TLiteQuery::Open(TStatementScope scope)

@@ -112,10 +112,10 @@ public:
 
     // The SQL as lines; SQLText() is every line followed by CR LF. A line
     // keeps the line breaks inside its quoted names (see SqlTextLines).
-    QStringList &SQL() { return m_sql; }
-    const QStringList &SQL() const { return m_sql; }
+    QStringList &SQL();
+    const QStringList &SQL() const;
     QString SQLText() const;
-    void SetSQLText(const QString &text);   // split by SqlTextLines
+    void SetSQLText(QString text);          // split by SqlTextLines
     bool ParamCheck = false;                // a colon never starts a parameter
     // Values that Open binds to the parameters "?1", "?2", ... of the text, so
     // that SQL built around a name need not write the name into its text. The
@@ -133,7 +133,14 @@ protected:
     void InternalRefresh() override;
 
 private:
-    QStringList m_sql;
+    // A script of megabytes runs without ever being split into lines: the
+    // text set is kept joined, and the lines are made only when asked for.
+    // The joined text stays while the lines are those it was joined from:
+    // a change through SQL() unshares them.
+    mutable QStringList m_sql;
+    mutable QStringList m_joinedFrom;
+    mutable QString m_joined;
+    mutable bool m_linesToSplit = false; // m_sql is still to be made from m_joined
     TStatementScope m_openScope = TStatementScope::AllStatements;
 };
 

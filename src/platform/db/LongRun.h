@@ -5,10 +5,11 @@
 // What the program does while a dataset's statement runs long. Everything
 // runs on the GUI thread, so while the engine works the window is not served.
 // Once a dataset has been reading for LongRunDelayMs, the connection calls
-// LongRunTick from inside the engine about every LongRunTickMs with the rows
-// read so far; LongRunEnded follows once when such a run ends, however it
-// ends. Neither may touch the connection, except for its Interrupt(), nor
-// throw.
+// LongRunTick about every LongRunTickMs with the rows read so far: from
+// inside the engine while a statement runs, and between the statements of a
+// script, however short they are. LongRunEnded follows once when such a run
+// ends, however it ends. Neither may touch the connection, except for its
+// Interrupt(), nor throw.
 class TLongRunObserver
 {
 public:

@@ -9,12 +9,13 @@
 
 class TLiteConnection;
 
-// Keeps the program's windows alive while a statement of the connection runs
-// long on the GUI thread: at each tick it shows the rows read so far and lets
-// the pending events through, so the windows repaint, while a filter over the
-// whole application drops every input but Esc, which interrupts the run. So
-// no handler ever runs inside another: clicks, keys, menu items and closing a
-// window are not acted on until the run is over.
+// Keeps the program's windows alive while a run of the connection (one long
+// statement, or a script of many short ones) goes on long on the GUI thread:
+// at each tick it shows the rows read so far and lets the pending events
+// through, so the windows repaint, while a filter over the whole application
+// drops every input but Esc, which interrupts the run. So no handler ever
+// runs inside another: clicks, keys, menu items and closing a window are not
+// acted on until the run is over.
 class TLongRunWatch : public QObject, public TLongRunObserver
 {
 public:

@@ -3,115 +3,268 @@
 #include "platform/core/Exception.h"
 #include "platform/db/Statement.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace {
 
+// The words the test tells apart; every other word is None.
+enum class Keyword : quint8 {
+    None,
+    Select,
+    From,
+    As,
+    Where,
+    Group,
+    Having,
+    Order,
+    Limit,
+    Window,
+    Union,
+    Intersect,
+    Except,
+    Distinct,
+    Join,
+    With,
+    Values,
+};
+
+struct KeywordText
+{
+    const char *text;
+    Keyword keyword;
+};
+
+constexpr KeywordText Keywords[] = {
+    {"SELECT", Keyword::Select},     {"FROM", Keyword::From},           {"AS", Keyword::As},
+    {"WHERE", Keyword::Where},       {"GROUP", Keyword::Group},         {"HAVING", Keyword::Having},
+    {"ORDER", Keyword::Order},       {"LIMIT", Keyword::Limit},         {"WINDOW", Keyword::Window},
+    {"UNION", Keyword::Union},       {"INTERSECT", Keyword::Intersect}, {"EXCEPT", Keyword::Except},
+    {"DISTINCT", Keyword::Distinct}, {"JOIN", Keyword::Join},           {"WITH", Keyword::With},
+    {"VALUES", Keyword::Values},
+};
+
+constexpr qsizetype LongestKeyword = 9;
+
+// The keyword that a word is once upper-cased. A word of other letters than
+// ASCII goes through the full Unicode upper-casing, which may make ASCII of
+// it ("\u017Felect" is "SELECT" then), as the test has always read words.
+Keyword KeywordOf(QStringView word)
+{
+    QString upper;
+    char ascii[LongestKeyword];
+    const bool plain =
+        std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!plain) {
+        upper = word.toString().toUpper();
+        word = upper;
+    }
+    if (word.size() > LongestKeyword)
+        return Keyword::None;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 0x80)
+            return Keyword::None;
+        ascii[i] = char(c >= u'a' && c <= u'z' ? c - 0x20 : c);
+    }
+    const QLatin1StringView text(ascii, word.size());
+    for (const KeywordText &k : Keywords)
+        if (text == QLatin1StringView(k.text))
+            return k.keyword;
+    return Keyword::None;
+}
+
+// A token is eight bytes and a place in the text, so that reading a text of
+// many megabytes costs little more than the text itself.
 struct Token
 {
     // Name: a quoted identifier; String: a text in single quotes, which the
     // engine also takes for a name where a name must stand.
-    enum Kind { Word, Name, String, Open, Close, Comma, Dot, Semicolon, Other } kind;
-    QString text; // upper-case for words
-    // A word as written, the unquoted text of a name or string, or the
-    // character of any other token.
-    QString name;
+    enum Kind : quint8 { Word, Name, String, Open, Close, Comma, Dot, Semicolon, Star, Other };
+    Kind kind;
+    Keyword keyword = Keyword::None;
+    // A word, name or string: where it starts in the text. An opening
+    // bracket: the token that closes it, -1 when none does.
+    int at = -1;
 
-    bool IsWord(const char *word) const { return kind == Word && text == QLatin1String(word); }
-    bool IsStar() const { return kind == Other && name == QLatin1String("*"); }
+    bool IsWord(Keyword word) const { return kind == Word && keyword == word; }
+    bool IsStar() const { return kind == Star; }
     bool CanBeName() const { return kind == Word || kind == Name || kind == String; }
 };
 
-// Words, names, brackets and commas of an SQL text; comments are skipped and
-// literals and quoted names kept whole, so a keyword inside them never counts.
-std::vector<Token> Tokenize(const QString &sql)
+bool IsWordStart(QChar c)
 {
-    std::vector<Token> tokens;
-    const int n = int(sql.size());
-    int i = 0;
-    // The text up to the closing quote, a doubled quote standing for one.
-    auto quoted = [&](QChar close) {
-        QString text;
-        ++i;
-        while (i < n) {
-            if (sql[i] == close) {
-                if (i + 1 < n && sql[i + 1] == close && close != QLatin1Char(']')) {
-                    text += close;
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                break;
-            }
-            text += sql[i++];
-        }
-        return text;
-    };
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            while (i < n && sql[i] != '\n')
-                ++i;
-        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            const int end = int(sql.indexOf(QLatin1String("*/"), i + 2));
-            i = end < 0 ? n : end + 2;
-        } else if (c == '\'') {
-            tokens.push_back({Token::String, QString(), quoted(c)});
-        } else if (c == '"' || c == '`') {
-            tokens.push_back({Token::Name, QString(), quoted(c)});
-        } else if (c == '[') {
-            tokens.push_back({Token::Name, QString(), quoted(QLatin1Char(']'))});
-        } else if (c.isLetter() || c == '_') {
-            const int start = i;
-            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == '_' || sql[i] == '$'))
-                ++i;
-            const QString word = sql.mid(start, i - start);
-            tokens.push_back({Token::Word, word.toUpper(), word});
-        } else {
-            Token::Kind kind = Token::Other;
-            if (c == '(')
-                kind = Token::Open;
-            else if (c == ')')
-                kind = Token::Close;
-            else if (c == ',')
-                kind = Token::Comma;
-            else if (c == '.' && !(i + 1 < n && sql[i + 1].isDigit()))
-                kind = Token::Dot;
-            else if (c == ';')
-                kind = Token::Semicolon;
-            tokens.push_back({kind, QString(), QString(c)});
-            ++i;
-        }
-    }
-    return tokens;
+    return c.isLetter() || c == u'_';
 }
 
-using Tokens = std::vector<Token>;
+bool IsWordPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
 
-// The index of the bracket that closes the one at `open`; `end` when none does.
+QChar ClosingQuote(QChar open)
+{
+    return open == u'[' ? QChar(u']') : open;
+}
+
+// Words, names, brackets and commas of an SQL text; comments are skipped and
+// literals and quoted names kept whole, so a keyword inside them never counts.
+class Tokens
+{
+public:
+    explicit Tokens(const QString &sql) : m_sql(sql) { Tokenize(); }
+
+    size_t size() const { return m_tokens.size(); }
+    bool empty() const { return m_tokens.empty(); }
+    const Token &operator[](size_t i) const { return m_tokens[i]; }
+
+    // A word as written, or the unquoted text of a name or string, a doubled
+    // quote standing for one.
+    QString Name(size_t i) const
+    {
+        const Token &t = m_tokens[i];
+        const qsizetype n = m_sql.size();
+        qsizetype j = t.at;
+        if (t.kind == Token::Word) {
+            while (j < n && IsWordPart(m_sql[j]))
+                ++j;
+            return m_sql.mid(t.at, j - t.at);
+        }
+        const QChar close = ClosingQuote(m_sql[j]);
+        QString text;
+        for (++j; j < n; ++j) {
+            if (m_sql[j] == close) {
+                if (j + 1 < n && m_sql[j + 1] == close && close != u']') {
+                    text += close;
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            text += m_sql[j];
+        }
+        return text;
+    }
+
+private:
+    void Tokenize()
+    {
+        const QString &sql = m_sql;
+        const int n = int(sql.size());
+        // Most texts hold far fewer tokens than a quarter of their length.
+        m_tokens.reserve(size_t(n / 4 + 16));
+        int i = 0;
+        // Past the closing quote, a doubled quote standing for one.
+        auto quoted = [&](QChar close) {
+            ++i;
+            while (i < n) {
+                if (sql[i] == close) {
+                    if (i + 1 < n && sql[i + 1] == close && close != u']') {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+        };
+        std::vector<int> open; // brackets not closed yet
+        while (i < n) {
+            const QChar c = sql[i];
+            const int start = i;
+            if (c.isSpace()) {
+                ++i;
+            } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+                while (i < n && sql[i] != u'\n')
+                    ++i;
+            } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+                const int end = int(sql.indexOf(QLatin1String("*/"), i + 2));
+                i = end < 0 ? n : end + 2;
+            } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+                quoted(ClosingQuote(c));
+                m_tokens.push_back(
+                    {c == u'\'' ? Token::String : Token::Name, Keyword::None, start});
+            } else if (IsWordStart(c)) {
+                while (i < n && IsWordPart(sql[i]))
+                    ++i;
+                m_tokens.push_back(
+                    {Token::Word, KeywordOf(QStringView(sql).mid(start, i - start)), start});
+            } else {
+                ++i;
+                Token::Kind kind = Token::Other;
+                if (c == u'(')
+                    kind = Token::Open;
+                else if (c == u')')
+                    kind = Token::Close;
+                else if (c == u',')
+                    kind = Token::Comma;
+                else if (c == u'.' && !(i < n && sql[i].isDigit()))
+                    kind = Token::Dot;
+                else if (c == u';')
+                    kind = Token::Semicolon;
+                else if (c == u'*')
+                    kind = Token::Star;
+                // No test tells one other token from several in a row: a run
+                // of them (a number, an operator) is kept as one.
+                if (kind == Token::Other && !m_tokens.empty() &&
+                    m_tokens.back().kind == Token::Other)
+                    continue;
+                m_tokens.push_back({kind});
+                if (kind == Token::Open) {
+                    open.push_back(int(m_tokens.size()) - 1);
+                } else if (kind == Token::Close && !open.empty()) {
+                    m_tokens[size_t(open.back())].at = int(m_tokens.size()) - 1;
+                    open.pop_back();
+                }
+            }
+        }
+    }
+
+    QString m_sql;
+    std::vector<Token> m_tokens;
+};
+
+// The index of the bracket that closes the one at `open`; `end` when none
+// does before `end`. Each bracket knows its partner, so that following
+// brackets costs nothing however deep they nest.
 size_t Closing(const Tokens &tokens, size_t open, size_t end)
 {
-    int depth = 0;
-    for (size_t i = open; i < end; ++i) {
-        if (tokens[i].kind == Token::Open)
-            ++depth;
-        else if (tokens[i].kind == Token::Close && --depth == 0)
-            return i;
-    }
-    return end;
+    const int match = tokens[open].at;
+    return match >= 0 && size_t(match) < end ? size_t(match) : end;
 }
 
 // A word that ends a FROM clause.
 bool IsClauseEnd(const Token &token)
 {
-    static const QSet<QString> words = {QStringLiteral("WHERE"),  QStringLiteral("GROUP"),
-                                        QStringLiteral("HAVING"), QStringLiteral("ORDER"),
-                                        QStringLiteral("LIMIT"),  QStringLiteral("WINDOW")};
-    return token.kind == Token::Word && words.contains(token.text);
+    switch (token.kind == Token::Word ? token.keyword : Keyword::None) {
+    case Keyword::Where:
+    case Keyword::Group:
+    case Keyword::Having:
+    case Keyword::Order:
+    case Keyword::Limit:
+    case Keyword::Window:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A word that makes rows of more than one table row.
+bool IsRefusedWord(Keyword keyword)
+{
+    switch (keyword) {
+    case Keyword::Union:
+    case Keyword::Intersect:
+    case Keyword::Except:
+    case Keyword::Distinct:
+    case Keyword::Group:
+    case Keyword::Join:
+    case Keyword::With:
+    case Keyword::Values:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A word anywhere in [begin, end) that makes rows of more than one table row
@@ -119,19 +272,15 @@ bool IsClauseEnd(const Token &token)
 // items of a FROM clause at any depth.
 bool RefusedAnywhere(const Tokens &tokens, size_t begin, size_t end)
 {
-    static const QSet<QString> refused = {QStringLiteral("UNION"),  QStringLiteral("INTERSECT"),
-                                          QStringLiteral("EXCEPT"), QStringLiteral("DISTINCT"),
-                                          QStringLiteral("GROUP"),  QStringLiteral("JOIN"),
-                                          QStringLiteral("WITH"),   QStringLiteral("VALUES")};
     // Whether a FROM clause is open, one per nesting level.
     std::vector<bool> inFrom(1, false);
     for (size_t i = begin; i < end; ++i) {
         const Token &t = tokens[i];
         switch (t.kind) {
         case Token::Word:
-            if (refused.contains(t.text))
+            if (IsRefusedWord(t.keyword))
                 return true;
-            if (t.text == "FROM")
+            if (t.keyword == Keyword::From)
                 inFrom.back() = true;
             else if (IsClauseEnd(t))
                 inFrom.back() = false;
@@ -176,10 +325,10 @@ public:
         if (level == 0 && m_subqueries.columns) {
             if (!ColumnsOfSubqueries(tokens, i, end))
                 return false;
-            while (i < end && !tokens[i].IsWord("FROM"))
+            while (i < end && !tokens[i].IsWord(Keyword::From))
                 i = tokens[i].kind == Token::Open ? Closing(tokens, i, end) + 1 : i + 1;
         }
-        for (; i < end && !tokens[i].IsWord("FROM"); ++i) {
+        for (; i < end && !tokens[i].IsWord(Keyword::From); ++i) {
             if (tokens[i].kind != Token::Open)
                 continue;
             const size_t close = Closing(tokens, i, end);
@@ -205,7 +354,7 @@ private:
     static bool HoldsSelect(const Tokens &tokens, size_t begin, size_t end)
     {
         for (size_t j = begin; j < end; ++j)
-            if (tokens[j].IsWord("SELECT"))
+            if (tokens[j].IsWord(Keyword::Select))
                 return true;
         return false;
     }
@@ -221,7 +370,7 @@ private:
             bool subquery = false;
         };
         std::vector<Item> items(1);
-        for (size_t i = begin; i < end && !tokens[i].IsWord("FROM"); ++i) {
+        for (size_t i = begin; i < end && !tokens[i].IsWord(Keyword::From); ++i) {
             if (tokens[i].kind == Token::Comma) {
                 items.emplace_back();
             } else if (tokens[i].kind == Token::Open) {
@@ -267,18 +416,18 @@ private:
             return false;
         if (tokens[begin].kind == Token::Open) {
             const size_t close = Closing(tokens, begin, end);
-            if (begin + 1 < close && tokens[begin + 1].IsWord("SELECT"))
+            if (begin + 1 < close && tokens[begin + 1].IsWord(Keyword::Select))
                 return Select(tokens, begin + 1, close, level + 1);
             return FromItems(tokens, begin + 1, close, level);
         }
         if (!tokens[begin].CanBeName())
             return false;
         QString schema;
-        QString name = tokens[begin].name;
+        QString name = tokens.Name(begin);
         size_t next = begin + 1;
         if (next + 1 < end && tokens[next].kind == Token::Dot && tokens[next + 1].CanBeName()) {
             schema = name;
-            name = tokens[next + 1].name;
+            name = tokens.Name(next + 1);
             next += 2;
         }
         if (next < end && tokens[next].kind == Token::Open)
@@ -297,15 +446,15 @@ private:
         if (!definitions)
             return false;
         for (const QString &definition : *definitions) {
-            const Tokens tokens = Tokenize(definition);
+            const Tokens tokens(definition);
             size_t as = 0;
-            while (as < tokens.size() && !tokens[as].IsWord("AS")) {
+            while (as < tokens.size() && !tokens[as].IsWord(Keyword::As)) {
                 if (tokens[as].kind == Token::Open)
                     as = Closing(tokens, as, tokens.size());
                 ++as;
             }
             const size_t select = as + 1;
-            if (select >= tokens.size() || !tokens[select].IsWord("SELECT") ||
+            if (select >= tokens.size() || !tokens[select].IsWord(Keyword::Select) ||
                 RefusedAnywhere(tokens, select, tokens.size()) ||
                 !Select(tokens, select, tokens.size(), level + 1))
                 return false;
@@ -324,8 +473,8 @@ bool IsSingleTableSelect(const QString &sql, const ViewDefinitions &views,
 {
     if (subqueries.columns)
         subqueries.columns->clear();
-    const Tokens tokens = Tokenize(sql);
-    if (tokens.empty() || !tokens[0].IsWord("SELECT"))
+    const Tokens tokens(sql);
+    if (tokens.empty() || !tokens[0].IsWord(Keyword::Select))
         return false;
     return !RefusedAnywhere(tokens, 0, tokens.size()) &&
            SourceCheck(views, subqueries).Select(tokens, 0, tokens.size(), 0);

@@ -1,5 +1,7 @@
 #include "platform/db/SqlLines.h"
 
+#include <algorithm>
+
 namespace {
 
 enum class TScan { Code, Literal, QuotedName, LineComment, BlockComment };
@@ -9,12 +11,13 @@ bool IsLineBreak(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
-} // namespace
-
-QStringList SqlTextLines(const QString &text)
+// Calls line(start, length) for each line of the text, in order. Lines are
+// handed on as places in the text, never built a character at a time: a
+// script of megabytes is split about as fast as it is read. With lastLine,
+// the text after the last break is a line also when it is empty.
+template <typename Line> void ForEachLine(QStringView text, Line line, bool lastLine = false)
 {
-    QStringList lines;
-    QString line;
+    qsizetype lineStart = 0;
     TScan scan = TScan::Code;
     QChar closing; // the character that ends the literal or name being read
     const qsizetype size = text.size();
@@ -22,17 +25,16 @@ QStringList SqlTextLines(const QString &text)
         const QChar c = text[i];
         const QChar next = i + 1 < size ? text[i + 1] : QChar();
         if (IsLineBreak(c) && scan != TScan::QuotedName) {
-            lines << line;
-            line.clear();
+            line(lineStart, i - lineStart);
             if (c == u'\r' && next == u'\n')
                 ++i;
+            lineStart = i + 1;
             // The break ends a "--" comment here, lone CR included, since it
             // reaches the engine as CR LF.
             if (scan == TScan::LineComment)
                 scan = TScan::Code;
             continue;
         }
-        line += c;
         switch (scan) {
         case TScan::Code:
             if (c == u'\'') {
@@ -46,7 +48,6 @@ QStringList SqlTextLines(const QString &text)
                 closing = u']';
             } else if ((c == u'-' && next == u'-') || (c == u'/' && next == u'*')) {
                 scan = c == u'-' ? TScan::LineComment : TScan::BlockComment;
-                line += next;
                 ++i;
             }
             break;
@@ -58,7 +59,6 @@ QStringList SqlTextLines(const QString &text)
             break;
         case TScan::BlockComment:
             if (c == u'*' && next == u'/') {
-                line += next;
                 ++i;
                 scan = TScan::Code;
             }
@@ -67,7 +67,60 @@ QStringList SqlTextLines(const QString &text)
             break;
         }
     }
-    if (!line.isEmpty())
-        lines << line;
+    if (lineStart < size || lastLine)
+        line(lineStart, size - lineStart);
+}
+
+} // namespace
+
+QStringList SqlTextLines(const QString &text)
+{
+    QStringList lines;
+    // At most a line for every break character: the list never moves.
+    lines.reserve(std::count_if(text.begin(), text.end(), IsLineBreak) + 1);
+    ForEachLine(text, [&](qsizetype start, qsizetype length) { lines << text.mid(start, length); });
     return lines;
+}
+
+QStringList SqlJoinedTextLines(const QString &joined)
+{
+    // Every line ends in the CR LF that follows it, also where a quoted name
+    // runs to the end of the text and would take that CR LF for its own.
+    QStringList lines;
+    if (joined.isEmpty())
+        return lines;
+    const QStringView text = QStringView(joined).chopped(2);
+    ForEachLine(
+        text,
+        [&](qsizetype start, qsizetype length) { lines << text.mid(start, length).toString(); },
+        true);
+    return lines;
+}
+
+QString SqlTextJoined(QString text)
+{
+    // A text whose every break is a CR LF already is its lines joined, but
+    // for the last break: the memo's text is kept so, and a script of
+    // megabytes is not copied for it.
+    bool crLfOnly = true;
+    bool endsWithBreak = true;
+    ForEachLine(text, [&](qsizetype start, qsizetype length) {
+        const qsizetype end = start + length;
+        if (end == text.size())
+            endsWithBreak = false;
+        else if (QStringView(text).mid(end, 2) != QLatin1String("\r\n"))
+            crLfOnly = false;
+    });
+    if (crLfOnly) {
+        if (!endsWithBreak)
+            text += QLatin1String("\r\n");
+        return text;
+    }
+    QString joined;
+    joined.reserve(text.size() + text.size() / 16 + 2);
+    ForEachLine(text, [&](qsizetype start, qsizetype length) {
+        joined += QStringView(text).mid(start, length);
+        joined += QLatin1String("\r\n");
+    });
+    return joined;
 }

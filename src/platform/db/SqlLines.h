@@ -11,3 +11,9 @@
 // inside a comment or a literal open nothing. A line break that ends the
 // text leaves no empty line after it.
 QStringList SqlTextLines(const QString &text);
+
+// Those lines each followed by CR LF, made without the lines; the text
+// itself where it already is so.
+QString SqlTextJoined(QString text);
+// The lines again, of a text that SqlTextJoined gave.
+QStringList SqlJoinedTextLines(const QString &joined);

@@ -152,7 +152,9 @@ sqlite3_stmt *StatementWalk::Next()
     while (m_tail < m_end) {
         sqlite3_stmt *stmt = nullptr;
         const char *next = nullptr;
-        const int rc = m_api.prepare_v2(m_db, m_tail, int(m_end - m_tail), &stmt, &next);
+        // The count takes in the NUL that ends the buffer: without it the
+        // engine copies the whole rest of the text before every statement.
+        const int rc = m_api.prepare_v2(m_db, m_tail, int(m_end - m_tail) + 1, &stmt, &next);
         if (rc != SQLITE_OK) {
             m_api.finalize(stmt);
             ThrowEngineError(m_api, m_db, rc);

@@ -1,5 +1,7 @@
 #include "platform/text/TextOps.h"
 
+#include <algorithm>
+
 QString NormalizeLineBreaks(const QString &text)
 {
     QString result;
@@ -48,4 +50,9 @@ QString TrimControl(const QString &text)
     while (end > begin && text[end - 1].unicode() <= 0x20)
         --end;
     return text.mid(begin, end - begin);
+}
+
+bool IsBlank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
 }

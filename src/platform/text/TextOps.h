@@ -14,3 +14,5 @@ QString AsciiLowerCase(const QString &text);
 // Removes the characters up to U+0020 (blanks and control characters) at both
 // ends; what the program means by "trimmed".
 QString TrimControl(const QString &text);
+// Whether nothing is left once trimmed, without making the trimmed copy.
+bool IsBlank(QStringView text);

@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 bool IsBreak(QChar c)
@@ -39,17 +41,37 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 QString TMemo::TextOf(int from, int to, const QString &lineBreak) const
 {
     // toRawText keeps non-breaking spaces that toPlainText would turn into blanks.
-    const QString raw = document()->toRawText().mid(from, to - from);
-    QString text;
-    text.reserve(raw.size() + raw.size() / 16);
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw[i];
-        if (IsBreak(c))
-            text += lineBreak;
-        else if ((c == LfPicture || c == CrPicture) && IsMarked(*document(), from + int(i)))
-            text += c == LfPicture ? QLatin1Char('\n') : QLatin1Char('\r');
-        else
-            text += c;
+    QString text = document()->toRawText().mid(from, to - from);
+    // Worked in place, so that a text of megabytes is not copied once more:
+    // a kept CR or LF takes its picture's place, and then the text grows by
+    // what the line breaks need, moved up from its end.
+    Q_ASSERT(!lineBreak.isEmpty());
+    QChar *data = text.data();
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = data[i];
+        if (IsBreak(c)) {
+            ++breaks;
+            if (lineBreak.size() == 1)
+                data[i] = lineBreak.front();
+        } else if ((c == LfPicture || c == CrPicture) && IsMarked(*document(), from + int(i))) {
+            data[i] = c == LfPicture ? QLatin1Char('\n') : QLatin1Char('\r');
+        }
+    }
+    if (breaks == 0 || lineBreak.size() == 1)
+        return text;
+    const qsizetype size = text.size();
+    text.resize(size + breaks * (lineBreak.size() - 1));
+    data = text.data();
+    // Before the first break every character stays where it is.
+    for (qsizetype read = size, write = text.size(); write != read;) {
+        const QChar c = data[--read];
+        if (IsBreak(c)) {
+            write -= lineBreak.size();
+            std::copy(lineBreak.begin(), lineBreak.end(), data + write);
+        } else {
+            data[--write] = c;
+        }
     }
     return text;
 }

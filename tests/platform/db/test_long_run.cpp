@@ -2,11 +2,14 @@
 
 #include "platform/core/Exception.h"
 #include "platform/db/DataSource.h"
+#include "support/SecondConnection.h"
 
 #include <QElapsedTimer>
 
 #include <functional>
 #include <vector>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -187,3 +190,98 @@ TEST_F(LongRun, AnInterruptedRefreshLeavesRowsCursorAndFieldsAsTheyWere)
     EXPECT_EQ(q->RecNo(), 12);
     EXPECT_EQ(q->Field(0)->AsLargeInt(), 12);
 }
+
+namespace {
+
+// `count` INSERTs of one row each, every one a few engine steps long, too
+// few for the engine to look at the clock inside any of them, but together a
+// run of seconds that ends by itself should nobody interrupt it. Each
+// counts itself through counted().
+QString ShortInserts(int count)
+{
+    QString script;
+    for (int i = 0; i < count; ++i)
+        script +=
+            QStringLiteral("INSERT INTO s(n) VALUES (counted(length(randomblob(300000))));\r\n");
+    return script;
+}
+
+// counted(x): x, and one more on the counter it was registered with.
+void Counted(sqlite3_context *context, int, sqlite3_value **values)
+{
+    ++*static_cast<qint64 *>(sqlite3_user_data(context));
+    sqlite3_result_value(context, values[0]);
+}
+
+struct ScriptCase
+{
+    const char *name;
+    QString before;     // what the script does before its short statements
+    bool inTransaction; // whether the interrupted run leaves a transaction open
+    qint64 committed;   // rows of s another program reads then; -1: those that ran
+};
+
+void PrintTo(const ScriptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const ScriptCase ScriptCases[] = {
+    // Each statement commits by itself: what ran stays.
+    {"OutsideATransaction", QString(), false, -1},
+    // Nothing is committed, and nothing is rolled back either: the open
+    // transaction is the caller's to end.
+    {"InsideTheScriptsTransaction", "INSERT INTO s(n) VALUES (0);\r\nBEGIN;\r\n", true, 1},
+};
+
+class ScriptRun : public LongRun, public ::testing::WithParamInterface<ScriptCase>
+{
+};
+
+} // namespace
+
+TEST_P(ScriptRun, AScriptOfShortStatementsTicksBetweenThemAndAnInterruptStopsItThere)
+{
+    const ScriptCase &c = GetParam();
+    const int statements = 20000;
+    qint64 ran = 0;
+    ASSERT_EQ(sqlite3_create_function(connection.Handle(), "counted", 1, SQLITE_UTF8, &ran,
+                                      &Counted, nullptr, nullptr),
+              SQLITE_OK);
+    connection.ExecSQL("CREATE TABLE s(n)");
+    qint64 ranAtTick = -1;
+    bool inTransactionAtTick = false;
+    observer.onTick = [&] {
+        ranAtTick = ran;
+        inTransactionAtTick = connection.InTransaction();
+        connection.Interrupt();
+    };
+    auto q = query(c.before + ShortInserts(statements));
+    EXPECT_EQ(ErrorOf([&] { q->Open(); }), "interrupted");
+
+    ASSERT_EQ(observer.ticks.size(), 1u);
+    EXPECT_EQ(observer.ended, 1);
+    EXPECT_GT(ranAtTick, 0);
+    EXPECT_LT(ranAtTick, statements);
+    // The statement that was to follow the tick never ran.
+    EXPECT_EQ(ran, ranAtTick);
+    EXPECT_EQ(inTransactionAtTick, c.inTransaction);
+    EXPECT_EQ(connection.InTransaction(), c.inTransaction);
+    const qint64 before = c.before.isEmpty() ? 0 : 1;
+    EXPECT_EQ(Scalar("SELECT count(*) FROM s").toLongLong(), before + ran);
+    EXPECT_EQ(SecondConnection(folder.file("test.db3")).text("SELECT count(*) FROM s").toLongLong(),
+              c.committed < 0 ? ran : c.committed);
+
+    // The interrupt ended with the run: the next script runs to its end.
+    observer.onTick = nullptr;
+    if (connection.InTransaction())
+        connection.Rollback();
+    auto again = query("DELETE FROM s;\r\n" + ShortInserts(3));
+    EXPECT_EQ(ErrorOf([&] { again->Open(); }), "SQL statement doesn't return rows");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM s").toLongLong(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(LongRun, ScriptRun, ::testing::ValuesIn(ScriptCases),
+                         [](const ::testing::TestParamInfo<ScriptCase> &info) {
+                             return std::string(info.param.name);
+                         });

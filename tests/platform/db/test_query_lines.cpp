@@ -28,6 +28,13 @@ TEST_P(QueryLines, BreaksInsideQuotedNamesStayAsTheyAre)
     TLiteQuery query;
     query.SetSQLText(c.given);
     EXPECT_EQ(query.SQLText(), c.sqlText);
+    // The lines, asked for first, give the same text.
+    TLiteQuery lines;
+    lines.SetSQLText(c.given);
+    QString joined;
+    for (const QString &line : lines.SQL())
+        joined += line + "\r\n";
+    EXPECT_EQ(joined, c.sqlText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT '--', \"/*\n\", '*/'\r\nFROM [--\n]\r\n"},
         LinesCase{"MinusAndSlashAlone", "SELECT 4-1/2, \"a\nb\"", "SELECT 4-1/2, \"a\nb\"\r\n"},
         LinesCase{"NameRunningToTheEnd", "SELECT \"a\nb", "SELECT \"a\nb\r\n"},
-        LinesCase{"NameAtTheEndOfTheText", "SELECT \"a\nb\"\n", "SELECT \"a\nb\"\r\n"}),
+        LinesCase{"NameAtTheEndOfTheText", "SELECT \"a\nb\"\n", "SELECT \"a\nb\"\r\n"},
+        LinesCase{"EmptyText", "", ""},
+        LinesCase{"EmptyLinesStay", "\r\nSELECT 1\r\n\r\n\n\rFROM t",
+                  "\r\nSELECT 1\r\n\r\n\r\n\r\nFROM t\r\n"},
+        LinesCase{"LoneCrAtTheEnd", "SELECT 1\r", "SELECT 1\r\n"},
+        LinesCase{"EmptyLastLine", "SELECT 1\r\n\r\n", "SELECT 1\r\n\r\n"},
+        LinesCase{"NameRunningToTheEndAfterCrLf", "SELECT 1\r\nFROM \"t\r\nu",
+                  "SELECT 1\r\nFROM \"t\r\nu\r\n"},
+        LinesCase{"CommentMarksAtTheEnd", "SELECT 1 -- x\nSELECT 2 /* y */ -",
+                  "SELECT 1 -- x\r\nSELECT 2 /* y */ -\r\n"},
+        LinesCase{"BlockCommentOverLines", "SELECT 1 /* a\r\nb */ \"c\nd\"",
+                  "SELECT 1 /* a\r\nb */ \"c\nd\"\r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LiteQuery, ALineMayHoldTheBreakOfAQuotedName)
@@ -69,6 +87,25 @@ TEST(LiteQuery, ALineMayHoldTheBreakOfAQuotedName)
     TLiteQuery query;
     query.SetSQLText("SELECT \"a\r\nb\", 'c\nd'\nFROM t");
     EXPECT_EQ(query.SQL(), QStringList({"SELECT \"a\r\nb\", 'c", "d'", "FROM t"}));
+}
+
+TEST(LiteQuery, LinesChangedAfterTheTextWasReadGiveTheNewText)
+{
+    TLiteQuery query;
+    query.SetSQLText("SELECT 1\r\nFROM t");
+    EXPECT_EQ(query.SQLText(), "SELECT 1\r\nFROM t\r\n");
+    QStringList &lines = query.SQL();
+    EXPECT_EQ(lines, QStringList({"SELECT 1", "FROM t"}));
+    EXPECT_EQ(query.SQLText(), "SELECT 1\r\nFROM t\r\n");
+    lines[1] = "FROM u";
+    EXPECT_EQ(query.SQLText(), "SELECT 1\r\nFROM u\r\n");
+    lines << "WHERE x";
+    EXPECT_EQ(query.SQLText(), "SELECT 1\r\nFROM u\r\nWHERE x\r\n");
+    lines.clear();
+    EXPECT_EQ(query.SQLText(), "");
+    query.SetSQLText("SELECT 2\n");
+    EXPECT_EQ(query.SQLText(), "SELECT 2\r\n");
+    EXPECT_EQ(std::as_const(query).SQL(), QStringList{"SELECT 2"});
 }
 
 namespace {

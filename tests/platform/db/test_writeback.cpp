@@ -31,7 +31,14 @@ TEST(WriteBack, SingleTableSelects)
         {"SELECT id, max((SELECT 1)) FROM t", false},
         {"SELECT * FROM (SELECT id, y FROM t) WHERE id > 1", true},
         {"SELECT * FROM ((t))", true},
+        {"SELECT * FROM ((((((((t))))))))", true},
+        {"SELECT * FROM ((((((((t)))), u))))", false},
         {"SELECT id, y FROM t WHERE y = (SELECT max(y) FROM t)", true},
+        // Words in other letters than ASCII are no keywords, numbers and
+        // operators no names, and a bracket left open closes nothing.
+        {"SELECT \u00e9t\u00e9 FROM t WHERE x = 1.5e3 + -2", true},
+        {"SELECT a FROM t WHERE b IN (1, 2, (3 * 4)", true},
+        {"SELECT a FROM t WHERE b = ')' OR c = \"(\"", true},
         {"WITH c AS (SELECT * FROM t) SELECT * FROM c", false},
         {"VALUES (1), (2)", false},
         {"INSERT INTO t VALUES (1) RETURNING *", false},
@@ -94,6 +101,7 @@ std::optional<QStringList> KnownViews(const QString &schema, const QString &name
         {"temp.trenamed", "CREATE TEMPORARY VIEW IF NOT EXISTS trenamed AS"
                           " SELECT id AS k FROM main.s"},
         // The same name in two schemas: either may be the one meant.
+        {"main.a\"b", "CREATE VIEW \"a\"\"b\" AS SELECT a.id FROM s a, s b"},
         {"main.twice", "CREATE VIEW twice AS SELECT id FROM s"},
         {"aux.twice", "CREATE VIEW twice AS SELECT a.id FROM s a, s b"},
     };
@@ -129,6 +137,10 @@ TEST(WriteBack, AViewInTheFromClauseIsJudgedByItsOwnSql)
         {"SELECT * FROM `Pairs` AS p WHERE id > 1", false},
         {"SELECT * FROM 'pairs'", false},
         {"SELECT * FROM \"Pair View\"", false},
+        {"SELECT * FROM \"a\"\"b\"", false},
+        {"SELECT * FROM `a\"b`", false},
+        {"SELECT * FROM [a\"b]", false},
+        {"SELECT * FROM \"a\"\"b", false},
         {"SELECT * FROM listedpairs", false},
         {"SELECT * FROM ofpairs", false},
         {"SELECT * FROM unioned", false},

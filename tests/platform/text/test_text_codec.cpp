@@ -151,3 +151,19 @@ TEST(TrimControl, RemovesBlanksAndControlCharactersAtBothEndsOnly)
     EXPECT_EQ(TrimControl(QStringLiteral("\u00A0a\u00A0")), QStringLiteral("\u00A0a\u00A0"));
     EXPECT_EQ(TrimControl(QString(3, QChar(0))), QString());
 }
+
+TEST(IsBlank, WhenNothingIsLeftOnceTrimmed)
+{
+    const std::pair<QString, bool> cases[] = {
+        {QString(), true},
+        {QStringLiteral(" \t\r\n\x01\x1F\x20"), true},
+        {QString(3, QChar(0)), true},
+        {QStringLiteral("\u00A0"), false},
+        {QStringLiteral("  a "), false},
+        {QStringLiteral("\r\n;"), false},
+    };
+    for (const auto &[text, blank] : cases) {
+        EXPECT_EQ(IsBlank(text), blank) << text.toStdString();
+        EXPECT_EQ(TrimControl(text).isEmpty(), blank) << text.toStdString();
+    }
+}
