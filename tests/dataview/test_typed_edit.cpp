@@ -5,9 +5,11 @@
 #include "platform/db/DBNavigator.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/LiteQuery.h"
+#include "platform/ui/Memo.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -75,9 +77,9 @@ public:
         return qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
     }
     // On the second row: F2, Ctrl+A and the text, without Return.
-    void typeIntoSecondRow(const QString &text)
+    void typeIntoSecondRow(const QString &text, int column = 1)
     {
-        goToCell(1, 1);
+        goToCell(1, column);
         key(Qt::Key_F2);
         ASSERT_NE(cellEditor(), nullptr);
         key(Qt::Key_A, Qt::ControlModifier);
@@ -86,6 +88,7 @@ public:
         ASSERT_EQ(cellEditor()->text(), text);
     }
 
+    void focusSqlTab() { win().ActiveSQLMemo()->setFocus(); }
     QToolButton *button(const char *name)
     {
         return win().DBNavigator1->findChild<QToolButton *>(QString::fromLatin1(name));
@@ -319,6 +322,64 @@ TEST_F(TypedEdit, APostTheFileRefusesStopsTheActAndTheTextStays)
             EXPECT_EQ(dataSet()->FieldByName("v")->AsString(), "refused");
             EXPECT_EQ(indicator(1), Editing);
             EXPECT_EQ(fileRows(), "1one 2two 3three");
+        }
+    }
+}
+
+namespace {
+
+// While it shows, a real box is the active window, so the cell editor loses
+// the focus; the main window gets it back when the box closes.
+void TakeTheFocusAsABoxDoes()
+{
+    QWidget *window = QApplication::activeWindow();
+    {
+        QDialog box(window);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QApplication::setActiveWindow(&box);
+    }
+    QApplication::setActiveWindow(window);
+}
+
+} // namespace
+
+// "typed" in the integer key: its field refuses it before anything is posted.
+// Whatever the user did stops at one box, the record stays in edit mode on its
+// row, and the editor keeps the text to be mended, as it does where the file
+// refuses a post.
+TEST_F(TypedEdit, AValueItsFieldRefusesStopsTheActWithOneBoxAndTheEditorKeepsTheText)
+{
+    std::vector<Act> acts;
+    for (const Act &act : Acts)
+        if (QByteArray(act.name) != "Cancel" && QByteArray(act.name) != "Delete" &&
+            QByteArray(act.name) != "Edit" && QByteArray(act.name) != "Esc")
+            acts.push_back(act);
+    acts.push_back({"Return", Press(Qt::Key_Return), "", 2, Edit});
+    acts.push_back(
+        {"the focus to the SQL tab", [](TypedEdit &t) { t.focusSqlTab(); }, "", 2, Edit});
+    for (const View view : {View::TableView, View::LiveResult}) {
+        for (const Act &act : acts) {
+            SCOPED_TRACE(std::string(act.name) +
+                         (view == View::TableView ? ", table view" : ", live result"));
+            startShowing(view);
+            typeIntoSecondRow("typed", 0);
+            dialogs.onBox = [](const RecordingDialogs::Shown &) { TakeTheFocusAsABoxDoes(); };
+
+            act.run(*this);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return grid()->currentIndex().row() == 1; }));
+            QCoreApplication::processEvents();
+
+            EXPECT_EQ(dialogs.shown.size(), 1) << shownText().toStdString();
+            EXPECT_EQ(dialogs.last().text, "'typed' is not a valid integer value");
+            EXPECT_EQ(dataSet()->RecNo(), 2);
+            EXPECT_EQ(dataSet()->RecordCount(), 3);
+            EXPECT_EQ(dataSet()->State(), TDataSetState::dsEdit);
+            EXPECT_EQ(indicator(1), Editing);
+            EXPECT_TRUE(cellEditor() && cellEditor()->text() == "typed");
+            EXPECT_EQ(grid()->currentIndex().column(), 0);
+            EXPECT_EQ(fileRows(), "1one 2two 3three");
+            dialogs.onBox = nullptr;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/HandlerGuard.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -13,9 +14,11 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
 #include <cmath>
+#include <utility>
 
 class DBGridDelegate : public QStyledItemDelegate
 {
@@ -32,11 +35,26 @@ public:
                           const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_grid->m_editedCell = index;
         // Only the user's changes: setting the field's text is none.
         if (auto *line = qobject_cast<QLineEdit *>(editor))
             QObject::connect(line, &QLineEdit::textEdited, m_grid,
                              [grid = m_grid] { grid->EditorEdited(); });
         return editor;
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        // The editor's text goes to the record when the user moves on to another
+        // control of the window. A box or another window taking the focus leaves
+        // it open, and so does the grid itself, whose row move takes the text.
+        if (event->type() == QEvent::FocusOut) {
+            const QWidget *to = QApplication::focusWidget();
+            if (!to || to == m_grid || to->window() != m_grid->window())
+                return false;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
@@ -186,9 +204,12 @@ void TDBGrid::FollowCursor()
     if (!dataSet || !dataSet->Active() || dataSet->RecNo() < 1 || m_model->columnCount() == 0)
         return;
     const int row = dataSet->RecNo() - 1;
-    const int column =
-        std::clamp(currentIndex().isValid() ? currentIndex().column() : std::max(0, m_lastColumn),
-                   0, m_model->columnCount() - 1);
+    // Back on the row of an editor that kept its text, the editor's cell is current.
+    const bool toEditor = OpenEditor() && m_editedCell.row() == row;
+    const int column = toEditor ? m_editedCell.column()
+                                : std::clamp(currentIndex().isValid() ? currentIndex().column()
+                                                                      : std::max(0, m_lastColumn),
+                                             0, m_model->columnCount() - 1);
     if (currentIndex().row() != row || currentIndex().column() != column) {
         m_following = true;
         setCurrentIndex(m_model->index(row, column));
@@ -199,19 +220,32 @@ void TDBGrid::FollowCursor()
 
 void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTableView::currentChanged(current, previous);
-    if (!current.isValid())
-        return;
-    if (!m_following) {
+    // Leaving a row posts its edit, the open editor's text first, before the
+    // view lets go of the editor. Where that fails, the view goes back to the
+    // record's row and the editor keeps what was typed.
+    bool stayed = false;
+    if (current.isValid() && !m_following) {
         TDataSet *dataSet = DataSet();
         if (dataSet && dataSet->Active() && dataSet->RecNo() != current.row() + 1) {
-            // Leaving a row posts its edit; when that fails the view stays on it.
             Guarded([&] { dataSet->SetRecNo(current.row() + 1); });
-            if (dataSet->RecNo() != current.row() + 1)
-                QMetaObject::invokeMethod(
-                    this, [this] { FollowCursor(); }, Qt::QueuedConnection);
+            stayed = dataSet->RecNo() != current.row() + 1;
         }
     }
+    {
+        const QScopedValueRollback keep(m_keepingEditor, stayed);
+        QTableView::currentChanged(current, previous);
+    }
+    if (stayed)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FollowCursor();
+                if (QWidget *editor = OpenEditor())
+                    editor->setFocus();
+            },
+            Qt::QueuedConnection);
+    if (!current.isValid())
+        return;
     if (current.column() != m_lastColumn) {
         m_lastColumn = current.column();
         if (OnColEnter)
@@ -309,12 +343,14 @@ void TDBGrid::PaintCell(QPainter &painter, const QStyleOptionViewItem &option,
 
 QWidget *TDBGrid::OpenEditor() const
 {
-    return state() == QAbstractItemView::EditingState ? indexWidget(currentIndex()) : nullptr;
+    return state() == QAbstractItemView::EditingState && m_editedCell.isValid()
+               ? indexWidget(m_editedCell)
+               : nullptr;
 }
 
 void TDBGrid::UpdateData()
 {
-    const QModelIndex cell = currentIndex();
+    const QModelIndex cell = m_editedCell;
     QWidget *editor = OpenEditor();
     TDataSet *dataSet = DataSet();
     // Only an editor on the dataset's record holds a value for it.
@@ -351,8 +387,25 @@ void TDBGrid::DropEditorOutsideEdit()
         closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void TDBGrid::commitData(QWidget *editor)
+{
+    if (m_keepingEditor)
+        return;
+    m_model->TakeRefusal();
+    QTableView::commitData(editor);
+    m_refusedEditor = m_model->TakeRefusal() ? editor : nullptr;
+}
+
 void TDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (m_keepingEditor)
+        return;
+    if (editor == std::exchange(m_refusedEditor, nullptr) &&
+        hint != QAbstractItemDelegate::RevertModelCache) {
+        // The field refused the text, and the box said why: it stays to be mended.
+        editor->setFocus();
+        return;
+    }
     QTableView::closeEditor(editor, hint);
     // Esc in the editor: the typed text is gone, and the record's changes go too.
     if (hint == QAbstractItemDelegate::RevertModelCache)

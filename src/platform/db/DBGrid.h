@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QPen>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
 
@@ -80,6 +81,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -104,4 +106,7 @@ private:
     bool m_following = false;  // the view is being moved to the dataset's cursor
     bool m_applyingWidths = false;
     int m_lastColumn = -1;
+    QPersistentModelIndex m_editedCell; // where the open cell editor is
+    QWidget *m_refusedEditor = nullptr; // its text was just refused by the field
+    bool m_keepingEditor = false;       // the row move failed: the editor stays open
 };

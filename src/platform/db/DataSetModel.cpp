@@ -88,7 +88,11 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (role != Qt::EditRole)
         return false;
     bool done = false;
-    Guarded([&] { done = WriteCell(index, value); });
+    m_refused = true;
+    Guarded([&] {
+        done = WriteCell(index, value);
+        m_refused = false;
+    });
     return done;
 }
 

@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
+#include <utility>
+
 class TDataSource;
 class TDataSet;
 
@@ -26,6 +28,8 @@ public:
     // What setData does, but a failure of the field or the dataset is thrown to
     // the caller instead of being shown. False when the cell was left as it was.
     bool WriteCell(const QModelIndex &index, const QVariant &value);
+    // Whether setData failed (and showed why) since the last call.
+    bool TakeRefusal() { return std::exchange(m_refused, false); }
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
@@ -38,4 +42,5 @@ private:
     int m_rows = 0;
     int m_columns = 0;
     int m_indicatorRow = -1;
+    bool m_refused = false;
 };
