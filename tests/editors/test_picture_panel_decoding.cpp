@@ -1,5 +1,6 @@
 #include "test_picture_panel_support.h"
 
+#include "support/DecoderGate.h"
 #include "support/JpegXrFixtures.h"
 #include "support/ProcessCensus.h"
 #include "support/ProgramRun.h"
@@ -52,40 +53,6 @@ protected:
 private:
     TfrmCorvanemain &m_window;
     QEvent::Type m_type;
-};
-
-// Holds the decoder child back until the test lets it go: it waits for the
-// end of a pipe, then decodes. The child inherits both ends and closes the
-// one it would otherwise keep open itself.
-class DecoderGate
-{
-public:
-    DecoderGate() { EXPECT_EQ(pipe2(m_fds, O_CLOEXEC), 0); }
-    ~DecoderGate()
-    {
-        Open();
-        close(m_fds[0]);
-    }
-    void Open()
-    {
-        if (m_fds[1] >= 0)
-            close(m_fds[1]);
-        m_fds[1] = -1;
-    }
-    JpegXrChildWork Work(const QByteArray &bytes) const
-    {
-        const int in = m_fds[0], out = m_fds[1];
-        return [in, out, bytes](JpegXrRowSink &sink) {
-            close(out);
-            char c;
-            while (read(in, &c, 1) < 0 && errno == EINTR) {
-            }
-            return DecodeJpegXrBands(bytes, TWICImage::MaxImageBytes, JpegXrBandPixels, sink);
-        };
-    }
-
-private:
-    int m_fds[2] = {-1, -1};
 };
 
 bool Running(pid_t pid)
@@ -273,10 +240,7 @@ TEST_F(DecodingPanel, TheWindowAnswersForAsLongAsTheDecoderWorks)
 {
     TfrmCorvanemain &w = StartDecoding();
     DecoderGate gate;
-    w.Image1Picture->Loader().JpegXrWork = [&gate](const QByteArray &bytes) {
-        return gate.Work(bytes);
-    };
-    w.Image1Picture->Loader().SilenceLimitMs = 10 * 60 * 1000;
+    gate.HoldBack(w.Image1Picture->Loader(), 10 * 60 * 1000);
     select(PngRow);
     select(WdpRow);
     const pid_t decoder = w.Image1Picture->Loader().Child();

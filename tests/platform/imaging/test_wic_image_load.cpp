@@ -1,3 +1,4 @@
+#include "support/DecoderGate.h"
 #include "support/JpegXrFixtures.h"
 #include "support/PictureBytes.h"
 #include "support/ProcessCensus.h"
@@ -18,42 +19,6 @@
 namespace {
 
 constexpr int WaitMs = 60 * 1000;
-
-// The child waits for the end of this pipe before it decodes, so the test
-// knows it is at work whatever it does meanwhile.
-class Gate
-{
-public:
-    Gate() { EXPECT_EQ(pipe2(m_fds, O_CLOEXEC), 0); }
-    ~Gate()
-    {
-        Open();
-        close(m_fds[0]);
-    }
-    void Open()
-    {
-        if (m_fds[1] >= 0)
-            close(m_fds[1]);
-        m_fds[1] = -1;
-    }
-    void HoldBack(TWICImageLoad &load) const
-    {
-        const int in = m_fds[0], out = m_fds[1];
-        load.JpegXrWork = [in, out](const QByteArray &bytes) -> JpegXrChildWork {
-            return [in, out, bytes](JpegXrRowSink &sink) {
-                close(out);
-                char c;
-                while (read(in, &c, 1) < 0 && errno == EINTR) {
-                }
-                return DecodeJpegXrBands(bytes, TWICImage::MaxImageBytes, JpegXrBandPixels, sink);
-            };
-        };
-        load.SilenceLimitMs = WaitMs;
-    }
-
-private:
-    int m_fds[2] = {-1, -1};
-};
 
 bool Gone(pid_t pid)
 {
@@ -129,9 +94,9 @@ TEST(WICImageLoad, AnAbandonedLoadLeavesNoChildNoPipeAndNoSignal)
         SCOPED_TRACE(c.what);
         const int descriptors = OpenDescriptorCount();
         {
-            Gate gate;
+            DecoderGate gate;
             auto load = std::make_unique<TWICImageLoad>();
-            gate.HoldBack(*load);
+            gate.HoldBack(*load, WaitMs);
             int loaded = 0;
             QObject::connect(load.get(), &TWICImageLoad::loaded, [&loaded] { ++loaded; });
             ASSERT_FALSE(load->Start(wdp));
