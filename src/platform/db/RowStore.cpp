@@ -291,41 +291,24 @@ void RowStore::Pack(const std::vector<QVariant> &values)
 {
     BeginRow();
     for (int c = 0; c < m_columns; ++c) {
-        const QVariant v = size_t(c) < values.size() ? values[size_t(c)] : QVariant();
-        if (!v.isValid()) {
+        QByteArray bytes;
+        const Cell cell = CellOf(size_t(c) < values.size() ? values[size_t(c)] : QVariant(), bytes);
+        switch (cell.kind) {
+        case Kind::Null:
             AddNull();
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::QString: {
-            const QByteArray utf8 = v.toString().toUtf8();
-            AddText(utf8.constData(), int(utf8.size()));
             break;
-        }
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = v.toByteArray();
-            AddBlob(bytes.constData(), int(bytes.size()));
+        case Kind::Integer:
+            AddInteger(cell.integer);
             break;
-        }
-        case QMetaType::Double:
-        case QMetaType::Float:
-            AddFloat(v.toDouble());
+        case Kind::Float:
+            AddFloat(cell.real);
             break;
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-            AddInteger(v.toLongLong());
+        case Kind::Text:
+            AddText(cell.data, cell.size);
             break;
-        default: {
-            const QByteArray utf8 = v.toString().toUtf8();
-            AddText(utf8.constData(), int(utf8.size()));
-        }
+        case Kind::Blob:
+            AddBlob(cell.data, cell.size);
+            break;
         }
     }
 }
