@@ -1,4 +1,4 @@
-#include "test_table_lists_support.h"
+#include "test_grid_support.h"
 #include "test_table_view_support.h"
 
 #include "platform/db/DBGrid.h"
@@ -15,7 +15,7 @@ namespace {
 
 using Kind = RecordingDialogs::Kind;
 
-class GridWriteBack : public TableListsWindow
+class GridWriteBack : public GridWindow
 {
 protected:
     TfrmCorvanemain &startWith(const char *sql)
@@ -23,31 +23,6 @@ protected:
         TfrmCorvanemain &w = startWithLists(sql);
         w.DataSource1->AutoEdit = true;
         return w;
-    }
-
-    // The user's keys, each to the widget that has the focus then (the grid,
-    // or the cell editor that a key opened).
-    void keys(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-    }
-    // The cell editor hands its text over through the event loop.
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-        QCoreApplication::processEvents();
-    }
-    void goToCell(int row, int column)
-    {
-        TDBGrid *grid = win().DBGrid1;
-        grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(row, column));
-    }
-    QLineEdit *cellEditor()
-    {
-        TDBGrid *grid = win().DBGrid1;
-        return qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
     }
 
     QString file(const QString &sql) { return SecondConnection(databasePath()).text(sql); }

@@ -1,4 +1,4 @@
-#include "test_table_lists_support.h"
+#include "test_grid_support.h"
 #include "test_table_view_support.h"
 
 #include "platform/db/DBGrid.h"
@@ -23,7 +23,7 @@ using Kind = RecordingDialogs::Kind;
 
 // A text typed into a cell of the grid and not confirmed: the cell editor is
 // still open when the user acts.
-class TypedEdit : public TableListsWindow
+class TypedEdit : public GridWindow
 {
 public:
     enum class View { TableView, LiveResult };
@@ -55,27 +55,6 @@ public:
     TDBGrid *grid() { return win().DBGrid1; }
     TDataSet *dataSet() { return win().GridDataSet(); }
 
-    // The user's keys, each to the widget that has the focus then (the grid,
-    // or the cell editor that a key opened).
-    void keys(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-    }
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-        QCoreApplication::processEvents();
-    }
-    void goToCell(int row, int column)
-    {
-        grid()->setFocus();
-        grid()->setCurrentIndex(grid()->model()->index(row, column));
-    }
-    QLineEdit *cellEditor()
-    {
-        return qobject_cast<QLineEdit *>(grid()->indexWidget(grid()->currentIndex()));
-    }
     // On the second row: F2, Ctrl+A and the text, without Return.
     void typeIntoSecondRow(const QString &text, int column = 1)
     {
