@@ -7,6 +7,7 @@
 #include "platform/db/LiteConnection.h"
 #include "platform/db/LiteQuery.h"
 #include "shell/StatusBarLayout.h"
+#include "support/CountedInserts.h"
 #include "support/SecondConnection.h"
 
 #include <QTest>
@@ -19,24 +20,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-// `count` INSERTs into t, each a few engine steps long and about half a
-// millisecond; each counts itself through counted().
-QString ShortInserts(int count)
-{
-    QString script;
-    for (int i = 0; i < count; ++i)
-        script +=
-            QStringLiteral("INSERT INTO t(a) VALUES (counted(length(randomblob(300000))));\r\n");
-    return script;
-}
-
-// counted(x): x, and one more on the counter it was registered with.
-void Counted(sqlite3_context *context, int, sqlite3_value **values)
-{
-    ++*static_cast<qint64 *>(sqlite3_user_data(context));
-    sqlite3_result_value(context, values[0]);
-}
 
 const QString Interrupted = QStringLiteral("interrupted");
 const QString RollBackBox =
@@ -77,9 +60,7 @@ protected:
     void SetUp() override
     {
         SqlRunFixture::SetUp();
-        ASSERT_EQ(sqlite3_create_function(win().LiteConnection1->Handle(), "counted", 1,
-                                          SQLITE_UTF8, &ran, &Counted, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(CountStatements(win().LiteConnection1->Handle(), ran), SQLITE_OK);
     }
 
     // Posts `handler` to the window before the run; it runs when the window
@@ -130,7 +111,7 @@ TEST_P(EscBetweenStatements, StopsTheScriptBeforeItsNextStatementAsAFailureThere
         ASSERT_TRUE(w.btnCommit->isEnabled());
     }
     const int statements = 20000;
-    typeSql(0, c.before + ShortInserts(statements));
+    typeSql(0, c.before + ShortInserts("t", "a", statements));
     dialogs.clear();
     const bool escInTransaction = c.escInTransaction;
     postToWindow([this, escInTransaction] {
@@ -171,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(LongScripts, EscBetweenStatements, ::testing::ValuesIn(
 TEST_F(LongScripts, AnEventPostedBeforeTheRunIsServedBeforeItsLastStatement)
 {
     const int statements = 5000;
-    typeSql(0, ShortInserts(statements));
+    typeSql(0, ShortInserts("t", "a", statements));
     dialogs.clear();
     postToWindow([this] {
         ranServed = ran;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/db/DataSource.h"
+#include "support/CountedInserts.h"
 #include "support/SecondConnection.h"
 
 #include <QElapsedTimer>
@@ -193,26 +194,6 @@ TEST_F(LongRun, AnInterruptedRefreshLeavesRowsCursorAndFieldsAsTheyWere)
 
 namespace {
 
-// `count` INSERTs of one row each, every one a few engine steps long, too
-// few for the engine to look at the clock inside any of them, but together a
-// run of seconds that ends by itself should nobody interrupt it. Each
-// counts itself through counted().
-QString ShortInserts(int count)
-{
-    QString script;
-    for (int i = 0; i < count; ++i)
-        script +=
-            QStringLiteral("INSERT INTO s(n) VALUES (counted(length(randomblob(300000))));\r\n");
-    return script;
-}
-
-// counted(x): x, and one more on the counter it was registered with.
-void Counted(sqlite3_context *context, int, sqlite3_value **values)
-{
-    ++*static_cast<qint64 *>(sqlite3_user_data(context));
-    sqlite3_result_value(context, values[0]);
-}
-
 struct ScriptCase
 {
     const char *name;
@@ -245,9 +226,7 @@ TEST_P(ScriptRun, AScriptOfShortStatementsTicksBetweenThemAndAnInterruptStopsItT
     const ScriptCase &c = GetParam();
     const int statements = 20000;
     qint64 ran = 0;
-    ASSERT_EQ(sqlite3_create_function(connection.Handle(), "counted", 1, SQLITE_UTF8, &ran,
-                                      &Counted, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(CountStatements(connection.Handle(), ran), SQLITE_OK);
     connection.ExecSQL("CREATE TABLE s(n)");
     qint64 ranAtTick = -1;
     bool inTransactionAtTick = false;
@@ -256,7 +235,7 @@ TEST_P(ScriptRun, AScriptOfShortStatementsTicksBetweenThemAndAnInterruptStopsItT
         inTransactionAtTick = connection.InTransaction();
         connection.Interrupt();
     };
-    auto q = query(c.before + ShortInserts(statements));
+    auto q = query(c.before + ShortInserts("s", "n", statements));
     EXPECT_EQ(ErrorOf([&] { q->Open(); }), "interrupted");
 
     ASSERT_EQ(observer.ticks.size(), 1u);
@@ -276,7 +255,7 @@ TEST_P(ScriptRun, AScriptOfShortStatementsTicksBetweenThemAndAnInterruptStopsItT
     observer.onTick = nullptr;
     if (connection.InTransaction())
         connection.Rollback();
-    auto again = query("DELETE FROM s;\r\n" + ShortInserts(3));
+    auto again = query("DELETE FROM s;\r\n" + ShortInserts("s", "n", 3));
     EXPECT_EQ(ErrorOf([&] { again->Open(); }), "SQL statement doesn't return rows");
     EXPECT_EQ(Scalar("SELECT count(*) FROM s").toLongLong(), 3);
 }
