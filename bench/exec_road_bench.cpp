@@ -3,10 +3,10 @@
 // result, open the query, bind the grid), the time the status bar shows, and
 // the move to the last row. Run by hand: ./build/bench/exec_road_bench [rows]
 #include "BenchTable.h"
+#include "PrintingDialogs.h"
 #include "forms/TfrmCorvanemain.h"
 #include "platform/db/DBGrid.h"
 #include "platform/db/LiteQuery.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/StatusBar.h"
 #include "shell/StatusBarLayout.h"
@@ -24,27 +24,6 @@
 #include <cstdio>
 
 #include <sqlite3.h>
-
-namespace {
-
-// No box may wait for a user here: each one is printed and answered with OK.
-class PrintingDialogs : public DialogService
-{
-public:
-    int MessageDlg(const QString &msg, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn, int) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(msg));
-        return mrOk;
-    }
-    void ShowMessage(const QString &msg) override { MessageDlg(msg, {}, {}, mbNone, 0); }
-    void ShowException(const QString &msg) override { MessageDlg(msg, {}, {}, mbNone, 0); }
-    bool InputQuery(const QString &, const QString &, QString &) override { return false; }
-    QString OpenFileName(const FileDialogOptions &) override { return QString(); }
-    QString SaveFileName(const FileDialogOptions &) override { return QString(); }
-    void Beep() override {}
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -68,7 +47,7 @@ int main(int argc, char **argv)
     for (int run = 0; run < 3; ++run)
         bare = std::min(bare, bench::BareLoop(path));
 
-    PrintingDialogs dialogs;
+    bench::PrintingDialogs dialogs;
     SetDialogs(&dialogs);
     TfrmCorvanemain window(dir.filePath(QStringLiteral("prog/SQLite-Corvanedb")), {path});
     window.show();

@@ -4,10 +4,10 @@
 // decoder's child process counts for nothing here: only this process is
 // measured. Needs JxrEncApp (Debian package libjxr-tools) to make the picture.
 // Run by hand: ./build/bench/picture_memory_bench [rgb|grey|alpha] [width height]
+#include "PrintingDialogs.h"
 #include "forms/TfrmCorvanemain.h"
 #include "platform/db/DBGrid.h"
 #include "platform/db/LiteConnection.h"
-#include "platform/ui/DialogService.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -27,22 +27,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-class PrintingDialogs : public DialogService
-{
-public:
-    int MessageDlg(const QString &msg, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn, int) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(msg));
-        return mrOk;
-    }
-    void ShowMessage(const QString &msg) override { MessageDlg(msg, {}, {}, mbNone, 0); }
-    void ShowException(const QString &msg) override { MessageDlg(msg, {}, {}, mbNone, 0); }
-    bool InputQuery(const QString &, const QString &, QString &) override { return false; }
-    QString OpenFileName(const FileDialogOptions &) override { return QString(); }
-    QString SaveFileName(const FileDialogOptions &) override { return QString(); }
-    void Beep() override {}
-};
 
 // One of /proc/self/status's sizes ("VmRSS", "VmHWM") in bytes.
 qint64 StatusBytes(const char *name)
@@ -288,7 +272,7 @@ int main(int argc, char **argv)
         return 1;
     picture.clear();
 
-    PrintingDialogs dialogs;
+    bench::PrintingDialogs dialogs;
     SetDialogs(&dialogs);
     const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
     {

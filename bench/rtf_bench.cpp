@@ -2,6 +2,7 @@
 // them back: formatting runs in one paragraph, paragraphs, bulleted
 // paragraphs, and as many tab stops as paragraphs, each at N and 4N.
 // Run by hand: ./build/bench/rtf_bench [N]
+#include "RtfSamples.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QApplication>
@@ -13,30 +14,6 @@
 #include <functional>
 
 namespace {
-
-QString Runs(int n)
-{
-    QString s = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard ");
-    for (int i = 0; i < n; ++i)
-        s += (i % 2) ? QStringLiteral("\\b x\\b0 ") : QStringLiteral("y ");
-    return s + QStringLiteral("}");
-}
-
-QString Paragraphs(int n, const QString &props)
-{
-    QString s = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard") + props + " ";
-    for (int i = 0; i < n; ++i)
-        s += QStringLiteral("line %1\\par\r\n").arg(i);
-    return s + QStringLiteral("}");
-}
-
-QString Tabs(int n)
-{
-    QString props;
-    for (int i = 1; i <= n; ++i)
-        props += QStringLiteral("\\tx%1").arg(i * 20);
-    return Paragraphs(n, props);
-}
 
 double Seconds(const std::function<void()> &work)
 {
@@ -68,10 +45,10 @@ int main(int argc, char **argv)
     editor.show();
     for (int size : {n, 4 * n}) {
         std::printf("N = %d\n", size);
-        Measure("runs", Runs(size), editor);
-        Measure("paragraphs", Paragraphs(size, QString()), editor);
-        Measure("bullets", Paragraphs(size, "{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}"), editor);
-        Measure("tab stops", Tabs(size), editor);
+        Measure("runs", RtfRuns(size), editor);
+        Measure("paragraphs", RtfParagraphs(size), editor);
+        Measure("bullets", RtfParagraphs(size, RtfBullet), editor);
+        Measure("tab stops", RtfParagraphs(size, RtfTabStops(size)), editor);
     }
     return 0;
 }

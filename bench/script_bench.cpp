@@ -10,12 +10,12 @@
 // without most of that cost. Run by hand:
 //   ./build/bench/script_bench [scripts|selects] [statements...]
 // with both parts and 10000 100000 300000 statements by default.
+#include "PrintingDialogs.h"
 #include "forms/TfrmCorvanemain.h"
 #include "platform/db/LiteConnection.h"
 #include "platform/db/SingleTableSelect.h"
 #include "platform/db/LiteQuery.h"
 #include "platform/db/SqlLines.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/Memo.h"
 #include "workbench/StatementClassification.h"
 
@@ -33,23 +33,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-// No box may wait for a user here: each one is printed and answered with OK.
-class PrintingDialogs : public DialogService
-{
-public:
-    int MessageDlg(const QString &msg, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn, int) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(msg));
-        return mrOk;
-    }
-    void ShowMessage(const QString &msg) override { MessageDlg(msg, {}, {}, mbNone, 0); }
-    void ShowException(const QString &msg) override { MessageDlg(msg, {}, {}, mbNone, 0); }
-    bool InputQuery(const QString &, const QString &, QString &) override { return false; }
-    QString OpenFileName(const FileDialogOptions &) override { return QString(); }
-    QString SaveFileName(const FileDialogOptions &) override { return QString(); }
-    void Beep() override {}
-};
 
 // A dump's shape: one short INSERT a line, all in one transaction.
 QString InsertScript(int statements)
@@ -237,7 +220,7 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("script.db3"));
     const QString enginePath = dir.filePath(QStringLiteral("engine.db3"));
 
-    PrintingDialogs dialogs;
+    bench::PrintingDialogs dialogs;
     SetDialogs(&dialogs);
     TfrmCorvanemain window(dir.filePath(QStringLiteral("prog/SQLite-Corvanedb")), {path});
     window.show();

@@ -1,48 +1,19 @@
-// Big formatted memos open, are formatted and are written back in time
-// proportional to their size. Each case is timed at n and at 4n: the larger
-// takes about four times as long, never sixteen.
+// Big formatted memos open, are formatted and are written back whole. How
+// their time grows with their size is measured by bench/memo_window_bench.
 #include "test_memo_support.h"
 
-#include "support/RtfSamples.h"
+#include "RtfSamples.h"
+#include "platform/rtf/Rtf.h"
 
-#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include <algorithm>
 #include <functional>
 
 namespace {
 
-struct Timing
-{
-    double small = 1e9, large = 1e9; // seconds, the best at n and at 4n
-};
-
-// Times `run` at n and at 4n by turns, so that a passing load on the machine
-// meets both alike, and keeps the best of each; `run` sets up for the size it
-// is given and returns the seconds of the part that counts. Once `budget`
-// seconds have passed no further round starts: a quadratic version fails in
-// seconds instead of minutes.
-Timing TimeAtNAnd4N(int n, const std::function<double(int)> &run, double budget = 3.0)
-{
-    Timing timing;
-    QElapsedTimer spent;
-    spent.start();
-    for (int round = 0; round < 5 && spent.nsecsElapsed() < budget * 1e9; ++round) {
-        timing.small = std::min(timing.small, run(n));
-        timing.large = std::min(timing.large, run(4 * n));
-    }
-    return timing;
-}
-
-double Seconds(const std::function<void()> &work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e9;
-}
+// The larger size of bench/memo_window_bench, which times these cases.
+constexpr int Size = 8000;
 
 class MemoLargeContent : public MemoWindow
 {
@@ -56,61 +27,79 @@ protected:
     }
 };
 
-// Opening a memo and writing it back with OK.
-TEST_F(MemoLargeContent, OpeningAndWritingBackScaleLinearly)
+// Opening a memo and writing it back with OK: the field then holds the
+// editor's text and paragraphs, still formatted. OK trims the blanks at both
+// ends, among them the empty paragraph after the last \par.
+TEST_F(MemoLargeContent, OpeningAndWritingBackKeepTheWholeText)
 {
     const struct
     {
         const char *name;
         std::function<QString(int)> rtf;
+        int paragraphs;
+        bool bullets;
+        int tabStops; // a paragraph keeps at most 32
     } cases[] = {
-        {"formatting runs in one paragraph", RtfRuns},
-        {"paragraphs", [](int n) { return RtfParagraphs(n); }},
-        {"bulleted paragraphs", [](int n) { return RtfParagraphs(n, RtfBullet); }},
-        {"paragraphs with tab stops", [](int n) { return RtfParagraphs(n, RtfTabStops(n / 10)); }},
+        {"formatting runs in one paragraph", RtfRuns, 1, false, 0},
+        {"paragraphs", [](int n) { return RtfParagraphs(n); }, Size, false, 0},
+        {"bulleted paragraphs", [](int n) { return RtfParagraphs(n, RtfBullet); }, Size, true, 0},
+        {"paragraphs with tab stops", [](int n) { return RtfParagraphs(n, RtfTabStops(n / 10)); },
+         Size, false, 32},
     };
-    const int n = 2000;
     startWith(QStringLiteral("x"));
     for (const auto &c : cases) {
-        const QString rtf[2] = {c.rtf(n), c.rtf(4 * n)};
-        const Timing t = TimeAtNAnd4N(n, [&](int size) {
-            store(rtf[size == n ? 0 : 1]);
-            return Seconds([&] {
-                show();
-                memo().btnOK->click();
-            });
-        });
-        EXPECT_FALSE(memo().PlainText()) << c.name;
-        EXPECT_LT(t.large, 8 * t.small)
-            << c.name << ": " << t.small << " s at n = " << n << ", " << t.large << " s at 4n";
+        SCOPED_TRACE(c.name);
+        store(c.rtf(Size));
+        show();
+        memo().btnOK->click();
+        EXPECT_FALSE(memo().PlainText());
+
+        const QTextDocument &shown = *memo().RichEdit1->document();
+        ASSERT_EQ(shown.blockCount(), c.paragraphs);
+        QTextDocument back;
+        ASSERT_TRUE(ReadRtf(stored().toString(), back));
+        EXPECT_EQ(back.blockCount(), c.paragraphs);
+        EXPECT_EQ(back.toRawText(), shown.toRawText());
+        for (const QTextBlock &b : {back.firstBlock(), back.lastBlock()}) {
+            EXPECT_EQ(b.textList() != nullptr, c.bullets);
+            EXPECT_EQ(b.blockFormat().tabPositions().size(), c.tabStops);
+        }
     }
 }
 
 // The paragraph tools on the whole of a big memo: bullets on, then the
 // indent, which takes them off again.
-TEST_F(MemoLargeContent, ParagraphToolsOnTheWholeTextScaleLinearly)
+TEST_F(MemoLargeContent, ParagraphToolsApplyToTheWholeText)
 {
-    const int n = 2000;
     startWith(QStringLiteral("x"));
-    const Timing t = TimeAtNAnd4N(n, [&](int size) {
-        store(RtfParagraphs(size));
-        show();
-        memo().RichEdit1->selectAll();
-        const double seconds = Seconds([&] {
-            memo().btnBullets->click();
-            memo().btnIndent->click();
-        });
-        const QTextDocument &doc = *memo().RichEdit1->document();
-        EXPECT_EQ(doc.blockCount(), size + 1);
-        const QTextBlock last = doc.lastBlock().previous();
-        EXPECT_EQ(last.textList(), nullptr);
-        EXPECT_EQ(last.blockFormat().leftMargin(), 20);
-        EXPECT_EQ(last.blockFormat().textIndent(), -20);
-        memo().btCancel->click();
-        return seconds;
-    });
-    EXPECT_LT(t.large, 8 * t.small)
-        << t.small << " s at n = " << n << ", " << t.large << " s at 4n";
+    store(RtfParagraphs(Size));
+    show();
+    const QTextDocument &doc = *memo().RichEdit1->document();
+    ASSERT_EQ(doc.blockCount(), Size + 1);
+    // The paragraphs that have a bullet, and that stand at `first` with the
+    // following lines at `first` + `offset`, in points.
+    const auto count = [&doc](bool bullet, qreal first, qreal offset) {
+        int matching = 0;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            const QTextBlockFormat f = b.blockFormat();
+            matching += (b.textList() != nullptr) == bullet &&
+                        f.leftMargin() + f.textIndent() == first && -f.textIndent() == offset;
+        }
+        return matching;
+    };
+
+    memo().RichEdit1->selectAll();
+    memo().btnBullets->click();
+    EXPECT_EQ(count(true, 10, 10), Size + 1);
+
+    memo().btnIndent->click();
+    EXPECT_EQ(doc.blockCount(), Size + 1);
+    EXPECT_EQ(count(false, 0, 20), Size + 1);
+    const QTextBlock last = doc.lastBlock().previous();
+    EXPECT_EQ(last.textList(), nullptr);
+    EXPECT_EQ(last.blockFormat().leftMargin(), 20);
+    EXPECT_EQ(last.blockFormat().textIndent(), -20);
+    memo().btCancel->click();
 }
 
 } // namespace

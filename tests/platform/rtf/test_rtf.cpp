@@ -1,5 +1,5 @@
 #include "platform/rtf/Rtf.h"
-#include "support/RtfSamples.h"
+#include "RtfSamples.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

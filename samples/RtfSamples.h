@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// RTF documents made to size, for the tests of big memos.
+// RTF documents made to size, for the tests and benchmarks of big memos.
 
 // `count` paragraphs "line 0" … in one font. `properties` (control words,
 // groups first) are given once, after the first \pard: every further

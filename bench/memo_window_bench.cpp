@@ -1,0 +1,192 @@
+// The memo editor on big formatted memos, on the real main window headless:
+// opening a memo and writing it back with OK for four shapes of RTF, and the
+// paragraph tools (bullets on, then the indent) on the whole text. Each case
+// runs at N and at 4N by turns, so that a passing load on the machine meets
+// both alike, and the best of the rounds counts. Work that grows with the
+// size takes about 4 times as long at 4N; work that grows with its square, 16.
+// The editor is driven as the tests drive it, without its modal loop.
+// Run by hand: ./build/bench/memo_window_bench [N [rounds]] (2000 and 5 by default)
+#include "PrintingDialogs.h"
+#include "RtfSamples.h"
+#include "forms/TfrmCorvanemain.h"
+#include "forms/TfrmMemo.h"
+#include "platform/db/DBGrid.h"
+#include "platform/db/DataSet.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <limits>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The table the grid shows: notes(id, body TEXT) with one row.
+bool MakeDatabase(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    const bool opened = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
+    const bool made =
+        opened && sqlite3_exec(db,
+                               "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"
+                               "INSERT INTO notes VALUES (1, 'x');",
+                               nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return made;
+}
+
+double Seconds(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+struct Best
+{
+    double small = std::numeric_limits<double>::infinity(); // seconds at N
+    double large = std::numeric_limits<double>::infinity(); // seconds at 4N
+};
+
+// `run` sets up for the size it is given, untimed, and returns the seconds of
+// the part that counts.
+Best AtNAnd4N(int n, int rounds, const std::function<double(int)> &run)
+{
+    Best best;
+    for (int round = 0; round < rounds; ++round) {
+        best.small = std::min(best.small, run(n));
+        best.large = std::min(best.large, run(4 * n));
+    }
+    return best;
+}
+
+void Print(const char *name, const Best &best)
+{
+    std::printf("  %-34s %8.3f s %8.3f s %7.2f\n", name, best.small, best.large,
+                best.large / best.small);
+}
+
+// The grid's body cell, and the memo editor on it.
+class MemoOnGrid
+{
+public:
+    explicit MemoOnGrid(TfrmCorvanemain &window) : m_window(window) {}
+
+    TfrmMemo &memo() { return *m_window.frmMemo; }
+    // Stores `text` in the body field, as an edit in the grid would.
+    void store(const QString &text)
+    {
+        TDataSet *data = m_window.GridDataSet();
+        data->Edit();
+        data->FieldByName("body")->SetAsString(text);
+        data->Post();
+    }
+    // What the editor's showing runs.
+    void show()
+    {
+        memo().CurrentGrid = m_window.DBGrid1;
+        memo().FormShow();
+    }
+
+private:
+    TfrmCorvanemain &m_window;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("SQLite-Corvanedb"));
+    const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+
+    // A throw-away installation: program folder, current folder, user stores.
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("prog"));
+    QDir::setCurrent(dir.path());
+    qputenv("CORVANE_REGISTRY_PATH", dir.filePath(QStringLiteral("registry.reg")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    const QString path = dir.filePath(QStringLiteral("bench.db3"));
+    if (!MakeDatabase(path))
+        return 1;
+
+    bench::PrintingDialogs dialogs;
+    SetDialogs(&dialogs);
+    bool wrong = false;
+    {
+        TfrmCorvanemain window(dir.filePath(QStringLiteral("prog/SQLite-Corvanedb")), {path});
+        window.show();
+        QApplication::processEvents();
+        window.OpenTableInGrid(QStringLiteral("notes"));
+        window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(0, 1));
+        MemoOnGrid grid(window);
+        TfrmMemo &memo = grid.memo();
+
+        std::printf("memo editor, N = %d, best of %d rounds; goal: 4N / N about 4, never 16\n", n,
+                    rounds);
+        std::printf("  %-34s %10s %10s %7s\n", "", "N", "4N", "4N / N");
+        std::printf("opening + OK\n");
+        const struct
+        {
+            const char *name;
+            std::function<QString(int)> rtf;
+        } shapes[] = {
+            {"formatting runs in one paragraph", RtfRuns},
+            {"paragraphs", [](int size) { return RtfParagraphs(size); }},
+            {"bulleted paragraphs", [](int size) { return RtfParagraphs(size, RtfBullet); }},
+            {"paragraphs with tab stops",
+             [](int size) { return RtfParagraphs(size, RtfTabStops(size / 10)); }},
+        };
+        for (const auto &shape : shapes) {
+            const QString rtf[2] = {shape.rtf(n), shape.rtf(4 * n)};
+            const Best best = AtNAnd4N(n, rounds, [&](int size) {
+                grid.store(rtf[size == n ? 0 : 1]);
+                const double seconds = Seconds([&] {
+                    grid.show();
+                    memo.btnOK->click();
+                });
+                wrong = wrong || memo.PlainText();
+                return seconds;
+            });
+            Print(shape.name, best);
+        }
+
+        std::printf("the whole text selected\n");
+        const Best tools = AtNAnd4N(n, rounds, [&](int size) {
+            grid.store(RtfParagraphs(size));
+            grid.show();
+            memo.RichEdit1->selectAll();
+            const double seconds = Seconds([&] {
+                memo.btnBullets->click();
+                memo.btnIndent->click();
+            });
+            const QTextBlockFormat last =
+                memo.RichEdit1->document()->lastBlock().previous().blockFormat();
+            wrong = wrong || last.leftMargin() != 20 || last.textIndent() != -20;
+            memo.btCancel->click();
+            return seconds;
+        });
+        Print("bullets, then the indent", tools);
+    }
+    SetDialogs(nullptr);
+    if (wrong)
+        std::fprintf(stderr, "the editor did not do what was timed: see the memo tests\n");
+    return wrong ? 1 : 0;
+}
