@@ -73,8 +73,9 @@ TEST(WriteBack, SubqueriesAmongTheResultColumnsAreReadAsComputedWhereTheirPlaceI
     for (const auto &c : cases) {
         std::vector<int> computed = {99};
         EXPECT_EQ(IsSingleTableSelect(c.sql, {}, {&computed, c.columnCount}), c.single) << c.sql;
-        if (c.single)
+        if (c.single) {
             EXPECT_EQ(computed, c.computed) << c.sql;
+        }
     }
 }
 

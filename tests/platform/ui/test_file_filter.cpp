@@ -106,7 +106,8 @@ TEST(FileFilter, TheDialogShowsTheDescriptionsAndListsByThePatterns)
         // The model reads the folder on a thread of its own: its rows come
         // some time after the folder is shown, and after a signal that it
         // was loaded.
-        QTest::qWaitFor([&] { return Listed(dialog) == expected; }, 5000);
+        // The wait's own answer adds nothing: the check says what was listed.
+        (void)QTest::qWaitFor([&] { return Listed(dialog) == expected; }, 5000);
         EXPECT_EQ(Listed(dialog), expected) << offered.value(c.index).toStdString();
     }
     dialog.close();
