@@ -111,24 +111,37 @@ void Statement::RunToEnd()
     }
 }
 
-QVariant Statement::Column(int column) const
+RowStore::Cell Statement::ColumnCell(int column) const
 {
+    RowStore::Cell cell;
     switch (m_api.column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(m_api.column_int64(m_stmt, column)));
+        cell.kind = RowStore::Kind::Integer;
+        cell.integer = m_api.column_int64(m_stmt, column);
+        break;
     case SQLITE_FLOAT:
-        return QVariant(m_api.column_double(m_stmt, column));
-    case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(m_api.column_text(m_stmt, column));
-        return QVariant(QString::fromUtf8(text, m_api.column_bytes(m_stmt, column)));
-    }
-    case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(m_api.column_blob(m_stmt, column));
-        return QVariant(QByteArray(data, m_api.column_bytes(m_stmt, column)));
-    }
+        cell.kind = RowStore::Kind::Float;
+        cell.real = m_api.column_double(m_stmt, column);
+        break;
+    case SQLITE_TEXT:
+        cell.kind = RowStore::Kind::Text;
+        cell.data = reinterpret_cast<const char *>(m_api.column_text(m_stmt, column));
+        cell.size = m_api.column_bytes(m_stmt, column);
+        break;
+    case SQLITE_BLOB:
+        cell.kind = RowStore::Kind::Blob;
+        cell.data = static_cast<const char *>(m_api.column_blob(m_stmt, column));
+        cell.size = m_api.column_bytes(m_stmt, column);
+        break;
     default:
-        return QVariant();
+        break;
     }
+    return cell;
+}
+
+QVariant Statement::Column(int column) const
+{
+    return RowStore::ToVariant(ColumnCell(column));
 }
 
 QString NulCharacterMessage(int line)

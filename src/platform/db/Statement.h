@@ -46,9 +46,12 @@ public:
     // decoded) and without a copy: the bytes must stay as they are until the
     // statement is finalized.
     void BindInPlace(int index, const RowStore::Cell &cell);
-    bool Step();                                 // true while a row is there
+    bool Step(); // true while a row is there
     void RunToEnd();
-    QVariant Column(int column) const;
+    // A column of the current row in place, as the engine holds it: valid
+    // until the next step.
+    RowStore::Cell ColumnCell(int column) const;
+    QVariant Column(int column) const; // the cell as a value (RowStore::ToVariant)
 
 private:
     const SqliteApi &m_api;

@@ -33,35 +33,6 @@ template <typename Work> void InSavepoint(const SqliteApi &api, sqlite3 *db, Wor
     ExecuteAll(api, db, QStringLiteral("RELEASE corvane_write"));
 }
 
-// A column of the engine's current row, in place: valid until the next step.
-RowStore::Cell EngineCell(const SqliteApi &api, sqlite3_stmt *stmt, int column)
-{
-    RowStore::Cell cell;
-    switch (api.column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        cell.kind = RowStore::Kind::Integer;
-        cell.integer = api.column_int64(stmt, column);
-        break;
-    case SQLITE_FLOAT:
-        cell.kind = RowStore::Kind::Float;
-        cell.real = api.column_double(stmt, column);
-        break;
-    case SQLITE_TEXT:
-        cell.kind = RowStore::Kind::Text;
-        cell.data = reinterpret_cast<const char *>(api.column_text(stmt, column));
-        cell.size = api.column_bytes(stmt, column);
-        break;
-    case SQLITE_BLOB:
-        cell.kind = RowStore::Kind::Blob;
-        cell.data = static_cast<const char *>(api.column_blob(stmt, column));
-        cell.size = api.column_bytes(stmt, column);
-        break;
-    default:
-        break;
-    }
-    return cell;
-}
-
 // The values to write, as cells that bind without a copy; each is made once
 // and stays valid as long as this.
 class TypedCells
@@ -322,7 +293,7 @@ void RowIdentity::ReRead(const SqliteApi &api, sqlite3 *db, const QString &condi
     std::vector<QByteArray> bytes(columns);
     for (size_t i = 0; i < columns; ++i) {
         if (found && i < m_columnTargets.size() && (!m_columnTargets[i].isEmpty() || isKey(i)))
-            cells[i] = EngineCell(api, read.Handle(), int(i));
+            cells[i] = read.ColumnCell(int(i));
         else if (i < newRow.size())
             cells[i] = RowStore::CellOf(newRow[i], bytes[i]);
     }
