@@ -197,6 +197,12 @@ void RowStore::Replace(int row, const std::vector<Cell> &cells)
 {
     if (row < 0 || row >= Count())
         return;
+    // The old record stays in its chunk until the store is reset: edits are few.
+    m_rows[size_t(row)] = Record(cells);
+}
+
+const char *RowStore::Record(const std::vector<Cell> &cells)
+{
     size_t bytes = 0;
     for (int c = 0; c < m_columns; ++c) {
         const Cell cell = size_t(c) < cells.size() ? cells[size_t(c)] : Cell();
@@ -222,7 +228,17 @@ void RowStore::Replace(int row, const std::vector<Cell> &cells)
             break;
         }
     }
-    m_rows[size_t(row)] = record;
+    return record;
+}
+
+const char *RowStore::Record(const std::vector<QVariant> &values)
+{
+    // The values' bytes are held here until they are in the record.
+    std::vector<QByteArray> bytes(static_cast<size_t>(m_columns));
+    std::vector<Cell> cells(static_cast<size_t>(m_columns));
+    for (size_t c = 0; c < cells.size(); ++c)
+        cells[c] = CellOf(c < values.size() ? values[c] : QVariant(), bytes[c]);
+    return Record(cells);
 }
 
 char *RowStore::Reserve(size_t size)
@@ -287,36 +303,9 @@ char *RowStore::WriteBytes(char *at, Kind kind, const char *data, int size)
     return at + 5 + size;
 }
 
-void RowStore::Pack(const std::vector<QVariant> &values)
-{
-    BeginRow();
-    for (int c = 0; c < m_columns; ++c) {
-        QByteArray bytes;
-        const Cell cell = CellOf(size_t(c) < values.size() ? values[size_t(c)] : QVariant(), bytes);
-        switch (cell.kind) {
-        case Kind::Null:
-            AddNull();
-            break;
-        case Kind::Integer:
-            AddInteger(cell.integer);
-            break;
-        case Kind::Float:
-            AddFloat(cell.real);
-            break;
-        case Kind::Text:
-            AddText(cell.data, cell.size);
-            break;
-        case Kind::Blob:
-            AddBlob(cell.data, cell.size);
-            break;
-        }
-    }
-}
-
 void RowStore::Insert(int row, const std::vector<QVariant> &values)
 {
-    Pack(values);
-    const char *record = Store(m_scratch.data(), m_scratch.size());
+    const char *record = Record(values);
     m_rows.insert(m_rows.begin() + std::clamp(row, 0, Count()), record);
 }
 
@@ -325,8 +314,7 @@ void RowStore::Replace(int row, const std::vector<QVariant> &values)
     if (row < 0 || row >= Count())
         return;
     // The old record stays in its chunk until the store is reset: edits are few.
-    Pack(values);
-    m_rows[size_t(row)] = Store(m_scratch.data(), m_scratch.size());
+    m_rows[size_t(row)] = Record(values);
 }
 
 void RowStore::Remove(int row)

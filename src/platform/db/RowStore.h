@@ -107,7 +107,9 @@ public:
 
 private:
     const char *Store(const char *record, size_t size);
-    void Pack(const std::vector<QVariant> &values);
+    // A record of the cells (or values), sized first and written once.
+    const char *Record(const std::vector<Cell> &cells);
+    const char *Record(const std::vector<QVariant> &values);
 
     struct BlockFree
     {
