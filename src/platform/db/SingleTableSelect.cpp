@@ -106,6 +106,30 @@ QChar ClosingQuote(QChar open)
     return open == u'[' ? QChar(u']') : open;
 }
 
+// Where the quoted text that opens at `open` ends, past its closing quote, a
+// doubled quote standing for one; with `text`, its unquoted text goes there.
+int PastQuoted(const QString &sql, int open, QString *text = nullptr)
+{
+    const QChar close = ClosingQuote(sql[open]);
+    const int n = int(sql.size());
+    int i = open + 1;
+    while (i < n) {
+        if (sql[i] == close) {
+            if (i + 1 < n && sql[i + 1] == close && close != u']') {
+                if (text)
+                    *text += close;
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        if (text)
+            *text += sql[i];
+        ++i;
+    }
+    return n;
+}
+
 // Words, names, brackets and commas of an SQL text; comments are skipped and
 // literals and quoted names kept whole, so a keyword inside them never counts.
 class Tokens
@@ -122,26 +146,15 @@ public:
     QString Name(size_t i) const
     {
         const Token &t = m_tokens[i];
-        const qsizetype n = m_sql.size();
-        qsizetype j = t.at;
         if (t.kind == Token::Word) {
+            const qsizetype n = m_sql.size();
+            qsizetype j = t.at;
             while (j < n && IsWordPart(m_sql[j]))
                 ++j;
             return m_sql.mid(t.at, j - t.at);
         }
-        const QChar close = ClosingQuote(m_sql[j]);
         QString text;
-        for (++j; j < n; ++j) {
-            if (m_sql[j] == close) {
-                if (j + 1 < n && m_sql[j + 1] == close && close != u']') {
-                    text += close;
-                    ++j;
-                    continue;
-                }
-                break;
-            }
-            text += m_sql[j];
-        }
+        PastQuoted(m_sql, t.at, &text);
         return text;
     }
 
@@ -153,21 +166,6 @@ private:
         // Most texts hold far fewer tokens than a quarter of their length.
         m_tokens.reserve(size_t(n / 4 + 16));
         int i = 0;
-        // Past the closing quote, a doubled quote standing for one.
-        auto quoted = [&](QChar close) {
-            ++i;
-            while (i < n) {
-                if (sql[i] == close) {
-                    if (i + 1 < n && sql[i + 1] == close && close != u']') {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-        };
         std::vector<int> open; // brackets not closed yet
         while (i < n) {
             const QChar c = sql[i];
@@ -181,7 +179,7 @@ private:
                 const int end = int(sql.indexOf(QLatin1String("*/"), i + 2));
                 i = end < 0 ? n : end + 2;
             } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-                quoted(ClosingQuote(c));
+                i = PastQuoted(sql, i);
                 m_tokens.push_back(
                     {c == u'\'' ? Token::String : Token::Name, Keyword::None, start});
             } else if (IsWordStart(c)) {
