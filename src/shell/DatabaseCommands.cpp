@@ -49,7 +49,7 @@ void TfrmCorvanemain::mnuDatabaseSelectClick()
     // A dialog given no initial folder starts in the current directory, which
     // is what a database named without a folder needs.
     OpenDialog1.initialDir = ExpandedFolder(MainSettings.DefaultFolder, QDir::currentPath());
-    if (!TrimControl(MainSettings.DatabaseFile).isEmpty())
+    if (!IsBlank(MainSettings.DatabaseFile))
         OpenDialog1.initialDir = DatabaseFolderPart(MainSettings.DatabaseFile);
     OpenDialog1.title = QStringLiteral("Open SQLite Database");
     const QString chosen = Dialogs().OpenFileName(OpenDialog1);
@@ -79,7 +79,7 @@ void TfrmCorvanemain::mnuDatabaseCreateClick()
     TransactionButtonsScope buttons(*this);
     dlgCreateDatabase.initialDir = ExpandedFolder(MainSettings.DefaultFolder, QDir::currentPath());
     const QString chosen = Dialogs().SaveFileName(dlgCreateDatabase);
-    if (TrimControl(chosen).isEmpty())
+    if (IsBlank(chosen))
         return;
 
     PostGridEdit();

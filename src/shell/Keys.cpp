@@ -28,7 +28,7 @@ bool TfrmCorvanemain::IsPreviewKey(int key, Qt::KeyboardModifiers shift) const
     if (IsCtrlOnly(shift) && (key == Qt::Key_W || key == Qt::Key_F || key == Qt::Key_H))
         return true;
     if (key == Qt::Key_F3)
-        return !TrimControl(MainViewState.SearchText).isEmpty();
+        return !IsBlank(MainViewState.SearchText);
     if (key == Qt::Key_Escape)
         return Image1Picture->Loading();
     return key == Qt::Key_F5;
@@ -44,7 +44,7 @@ void TfrmCorvanemain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
         btnSearchClick();
         key = 0;
     }
-    if (key == Qt::Key_F3 && !TrimControl(MainViewState.SearchText).isEmpty()) {
+    if (key == Qt::Key_F3 && !IsBlank(MainViewState.SearchText)) {
         btnSearchClick();
         key = 0;
     }

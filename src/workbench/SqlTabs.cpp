@@ -130,7 +130,7 @@ void TfrmCorvanemain::btnSearchClick()
                               QStringLiteral("Search SQL string (no line breaks)"), value))
         return;
     MainViewState.SearchText = value;
-    if (TrimControl(MainViewState.SearchText).isEmpty())
+    if (IsBlank(MainViewState.SearchText))
         return;
     TMemo *memo = ActiveSQLMemo();
     if (!memo)

@@ -90,7 +90,7 @@ bool IsComment(const QString &text)
 
 bool IsBlankOrComment(const QString &text)
 {
-    return TrimControl(text).isEmpty() || IsComment(text);
+    return IsBlank(text) || IsComment(text);
 }
 
 bool IsEntry(const QString &text, QString *key, QString *value)
