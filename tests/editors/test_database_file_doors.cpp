@@ -36,18 +36,18 @@ public:
 
     // The window on a table with a memo and a picture in its one row; `name`
     // makes the name the command is given.
-    QString StartWith(const DatabaseFileName &name)
+    OfferedName StartWith(const DatabaseFileName &name)
     {
         TfrmCorvanemain &w = Start();
         w.LiteConnection1->ExecSQL(
             QStringLiteral("CREATE TABLE things(id INTEGER PRIMARY KEY, body TEXT, pic BLOB);"
                            "INSERT INTO things VALUES (1, 'memo text', X'%1');")
                 .arg(QString::fromLatin1(png.toHex())));
-        const QString path = name.make(*w.LiteConnection1, database());
+        const OfferedName offered = name.make(*w.LiteConnection1, database());
         w.OpenTableInGrid(QStringLiteral("things"));
         typeSql(0, SqlText);
         dialogs.clear();
-        return path;
+        return offered;
     }
 
     TField *field(const char *name) { return win().GridDataSet()->FieldByName(name); }
@@ -163,31 +163,20 @@ const Command Commands[] = {
      }},
 };
 
-// What the refusal says the file is: the database itself or one of its files.
-QString ReasonFor(const QString &path, const QString &database)
-{
-    for (const char *suffix : {"-wal", "-shm", "-journal"})
-        if (path == database + suffix)
-            return QStringLiteral("It is the \"%1\" file of the open database \"%2\".")
-                .arg(suffix, database);
-    return QStringLiteral("It is the open database \"%1\".").arg(database);
-}
-
 // The box of the refusal: the command's own error box where it has one of
 // its own, else the standard error box.
-RecordingDialogs::Shown RefusalBox(const Command &command, const QString &path,
-                                   const QString &database)
+RecordingDialogs::Shown RefusalBox(const Command &command, const OfferedName &offered)
 {
     RecordingDialogs::Shown box;
     if (QLatin1String(command.name) == QLatin1String("MemoEditorExport")) {
         box.kind = Kind::MessageDlg;
-        box.text = "Could not save text as file:\r\n" + path + "\r\n" + ReasonFor(path, database);
+        box.text = "Could not save text as file:\r\n" + offered.path + "\r\n" + offered.refusal;
         return box;
     }
     box.kind = Kind::ShowException;
     box.text = QStringLiteral("%1 \"%2\". %3")
-                   .arg(command.writes ? "Cannot create file" : "Cannot open file", path,
-                        ReasonFor(path, database));
+                   .arg(command.writes ? "Cannot create file" : "Cannot open file", offered.path,
+                        offered.refusal);
     return box;
 }
 
@@ -212,15 +201,16 @@ class Door : public DatabaseFileDoors,
 TEST_P(Door, RefusesTheOpenDatabasesFilesAndTakesACopy)
 {
     const auto &[command, name] = GetParam();
-    const QString path = StartWith(name);
-    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    const OfferedName offered = StartWith(name);
+    const QString &path = offered.path;
     const FileFacts before = FactsOf(path);
+    ASSERT_EQ(before.exists, name.exists) << path.toStdString();
     const QStringList entries = Entries(workFolder());
 
     const Taken taken = command.run(*this, path);
 
-    if (name.isDatabaseFile) {
-        const RecordingDialogs::Shown expected = RefusalBox(command, path, database());
+    if (!offered.refusal.isEmpty()) {
+        const RecordingDialogs::Shown expected = RefusalBox(command, offered);
         ASSERT_FALSE(dialogs.shown.isEmpty());
         EXPECT_EQ(dialogs.last().kind, expected.kind);
         EXPECT_EQ(dialogs.last().text.toStdString(), expected.text.toStdString());
@@ -236,7 +226,7 @@ TEST_P(Door, RefusesTheOpenDatabasesFilesAndTakesACopy)
         else
             EXPECT_TRUE(taken.after.startsWith(DatabaseHeader));
     }
-    EXPECT_TRUE(LocksKept(*win().LiteConnection1, database()));
+    EXPECT_TRUE(LocksKept(*win().LiteConnection1, offered.database, offered.schema));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommandAndName, Door,
@@ -248,27 +238,60 @@ INSTANTIATE_TEST_SUITE_P(EveryCommandAndName, Door,
                          });
 
 // The tab files are the program's own, but a link may lead one to the
-// database: it is skipped at start without a message, and the close names it
-// in its error box instead of writing over the database.
-TEST_F(DatabaseFileDoors, ATabFileThatLeadsToTheOpenDatabaseIsNeitherReadNorWritten)
+// database or to a name the engine gives one of its files: it is skipped at
+// start without a message, and the close names it in its error box instead of
+// writing there.
+struct TabFileLink
 {
+    const char *name;
+    const char *suffix; // empty: the database itself
+    const char *journalMode;
+};
+
+void PrintTo(const TabFileLink &link, std::ostream *out)
+{
+    *out << link.name;
+}
+
+const TabFileLink TabFileLinks[] = {
+    {"ToTheDatabase", "", "WAL"},
+    {"ToItsJournalNotYetMade", "-journal", "DELETE"},
+    {"ToItsWalNotYetMade", "-wal", "DELETE"},
+};
+
+class ATabFileThatLeads : public DatabaseFileDoors,
+                          public ::testing::WithParamInterface<TabFileLink>
+{
+};
+
+TEST_P(ATabFileThatLeads, IsNeitherReadNorWritten)
+{
+    const TabFileLink &link = GetParam();
     const QString tabs = programFolder() + "SQLtabs";
     QDir().mkpath(tabs);
     const QString tabFile = tabs + "/SQLite-Corvanedb-1.sql";
-    ASSERT_TRUE(QFile::link(database(), tabFile));
+    const QString target = database() + link.suffix;
+    ASSERT_TRUE(QFile::link(target, tabFile));
     TfrmCorvanemain &w = Start();
-    w.LiteConnection1->ExecSQL("CREATE TABLE t(x); INSERT INTO t VALUES (1);");
+    w.LiteConnection1->ExecSQL(
+        QStringLiteral("PRAGMA journal_mode = %1; CREATE TABLE t(x); INSERT INTO t VALUES (1);")
+            .arg(link.journalMode));
     EXPECT_EQ(w.mmoSQLStatement[0]->Text(), "SQLStatement1");
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_TRUE(LocksKept(*w.LiteConnection1, database()));
 
     typeSql(0, SqlText);
-    const FileFacts before = FactsOf(database());
+    const FileFacts before = FactsOf(target);
     EXPECT_TRUE(Close());
+    const QString refusal = *link.suffix ? RefusalOfItsFile(link.suffix, database())
+                                         : RefusalOfTheDatabase(database());
     EXPECT_EQ(dialogs.texts(), QStringList("Error on saving SQL:\r\nCannot create file \"" +
-                                           tabFile + "\". " + ReasonFor(tabFile, database())));
-    EXPECT_EQ(FactsOf(database()).inode, before.inode);
+                                           tabFile + "\". " + refusal));
+    EXPECT_EQ(FactsOf(target).inode, before.inode);
     EXPECT_EQ(RunInAnotherProgram(database(), "SELECT count(*) FROM kept"), "102");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLink, ATabFileThatLeads, ::testing::ValuesIn(TabFileLinks),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

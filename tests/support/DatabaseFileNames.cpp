@@ -3,6 +3,7 @@
 #include "platform/db/LiteConnection.h"
 #include "support/AnotherProgram.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,43 +12,169 @@
 
 namespace {
 
+const QString Attached = QStringLiteral("attached");
+
 QString Beside(const QString &database, const QString &name)
 {
     return QFileInfo(database).path() + QLatin1Char('/') + name;
 }
 
+QString FileName(const QString &database)
+{
+    return QFileInfo(database).fileName();
+}
+
+// Puts `schema` into `mode` and writes to it, so that the files of the mode
+// are there: "-wal" and "-shm" with WAL, a kept "-journal" with PERSIST, and
+// none with DELETE.
+void TurnTo(TLiteConnection &connection, const QString &schema, const char *mode)
+{
+    connection.ExecSQL(
+        QStringLiteral("PRAGMA %1.journal_mode = %2; CREATE TABLE IF NOT EXISTS %1.turned(x);"
+                       "INSERT INTO %1.turned VALUES (1);")
+            .arg(schema, QLatin1String(mode)));
+}
+
+// Another database beside `database`, attached as "attached" in `mode`.
+QString Attach(TLiteConnection &connection, const QString &database, const char *mode)
+{
+    const QString attached = Beside(database, "attached.db3");
+    connection.ExecSQL(QStringLiteral("ATTACH '%1' AS %2").arg(attached, Attached));
+    TurnTo(connection, Attached, mode);
+    return attached;
+}
+
+OfferedName TheDatabase(const QString &path, const QString &database)
+{
+    return {path, RefusalOfTheDatabase(database), database};
+}
+
+OfferedName ItsFile(const QString &path, const char *suffix, const QString &database)
+{
+    return {path, RefusalOfItsFile(suffix, database), database};
+}
+
+OfferedName AnyFile(const QString &path, const QString &database)
+{
+    return {path, {}, database};
+}
+
+// A main database's file, there or not yet, in the journal mode that makes it so.
+DatabaseFileName OfTheMain(const char *name, const char *suffix, const char *mode)
+{
+    return {name, QLatin1String(mode) != QLatin1String("DELETE"),
+            [suffix, mode](TLiteConnection &connection, const QString &database) {
+                TurnTo(connection, QStringLiteral("main"), mode);
+                return ItsFile(database + suffix, suffix, database);
+            }};
+}
+
+DatabaseFileName OfTheAttached(const char *name, const char *suffix, const char *mode)
+{
+    return {name, QLatin1String(mode) != QLatin1String("DELETE"),
+            [suffix, mode](TLiteConnection &connection, const QString &database) {
+                const QString attached = Attach(connection, database, mode);
+                OfferedName offered = ItsFile(attached + suffix, suffix, attached);
+                offered.schema = Attached;
+                return offered;
+            }};
+}
+
 } // namespace
+
+QString RefusalOfTheDatabase(const QString &database)
+{
+    return QStringLiteral("It is the open database \"%1\".").arg(database);
+}
+
+QString RefusalOfItsFile(const char *suffix, const QString &database)
+{
+    return QStringLiteral("It is the \"%1\" file of the open database \"%2\".")
+        .arg(QLatin1String(suffix), database);
+}
 
 const std::vector<DatabaseFileName> &DatabaseFileNames()
 {
     static const std::vector<DatabaseFileName> names = {
-        {"TheDatabase", true, [](TLiteConnection &, const QString &database) { return database; }},
-        {"ItsWal", true,
-         [](TLiteConnection &, const QString &database) { return database + "-wal"; }},
-        {"ItsShm", true,
-         [](TLiteConnection &, const QString &database) { return database + "-shm"; }},
-        {"ItsJournal", true,
+        {"TheDatabase", true,
+         [](TLiteConnection &, const QString &database) {
+             return TheDatabase(database, database);
+         }},
+        OfTheMain("ItsWal", "-wal", "WAL"),
+        OfTheMain("ItsShm", "-shm", "WAL"),
+        OfTheMain("ItsJournal", "-journal", "PERSIST"),
+        // The engine makes these when it needs them and takes over what is there.
+        OfTheMain("ItsWalNotYetMade", "-wal", "DELETE"),
+        OfTheMain("ItsShmNotYetMade", "-shm", "DELETE"),
+        OfTheMain("ItsJournalNotYetMade", "-journal", "DELETE"),
+        {"ItsJournalNotYetMadeThroughALinkedFolder", false,
          [](TLiteConnection &connection, const QString &database) {
-             connection.ExecSQL("PRAGMA journal_mode = PERSIST; CREATE TABLE journaled(x);");
-             return database + "-journal";
+             TurnTo(connection, QStringLiteral("main"), "DELETE");
+             QFile::link(QFileInfo(database).path(), Beside(database, "linked"));
+             return ItsFile(Beside(database, "linked/" + FileName(database) + "-journal"),
+                            "-journal", database);
+         }},
+        {"ItsWalNotYetMadeThroughDotDot", false,
+         [](TLiteConnection &connection, const QString &database) {
+             TurnTo(connection, QStringLiteral("main"), "DELETE");
+             QDir().mkdir(Beside(database, "sub"));
+             return ItsFile(Beside(database, "sub/../" + FileName(database) + "-wal"), "-wal",
+                            database);
+         }},
+        // A write through the link would make the file the link names.
+        {"ALinkToItsShmNotYetMade", false,
+         [](TLiteConnection &connection, const QString &database) {
+             TurnTo(connection, QStringLiteral("main"), "DELETE");
+             const QString link = Beside(database, "notes.sql");
+             ::symlink(QFile::encodeName(FileName(database) + "-shm").constData(),
+                       QFile::encodeName(link).constData());
+             return ItsFile(link, "-shm", database);
          }},
         {"ASymbolicLinkToIt", true,
          [](TLiteConnection &, const QString &database) {
              const QString link = Beside(database, "link.bin");
              QFile::link(database, link);
-             return link;
+             return TheDatabase(link, database);
          }},
         {"AHardLinkToIt", true,
          [](TLiteConnection &, const QString &database) {
              const QString link = Beside(database, "hard.bin");
              ::link(QFile::encodeName(database).constData(), QFile::encodeName(link).constData());
-             return link;
+             return TheDatabase(link, database);
          }},
-        {"ACopyOfIt", false,
+        {"TheAttachedDatabase", true,
+         [](TLiteConnection &connection, const QString &database) {
+             const QString attached = Attach(connection, database, "DELETE");
+             OfferedName offered = TheDatabase(attached, attached);
+             offered.schema = Attached;
+             return offered;
+         }},
+        OfTheAttached("TheAttachedsWal", "-wal", "WAL"),
+        OfTheAttached("TheAttachedsShm", "-shm", "WAL"),
+        OfTheAttached("TheAttachedsJournal", "-journal", "PERSIST"),
+        OfTheAttached("TheAttachedsWalNotYetMade", "-wal", "DELETE"),
+        OfTheAttached("TheAttachedsShmNotYetMade", "-shm", "DELETE"),
+        OfTheAttached("TheAttachedsJournalNotYetMade", "-journal", "DELETE"),
+        {"ACopyOfIt", true,
          [](TLiteConnection &connection, const QString &database) {
              const QString copy = Beside(database, "copy.db3");
              connection.CopyDatabaseTo(copy);
-             return copy;
+             return AnyFile(copy, database);
+         }},
+        // Its companion's name, but in another folder.
+        {"ACopyUnderItsJournalsNameElsewhere", true,
+         [](TLiteConnection &connection, const QString &database) {
+             QDir().mkdir(Beside(database, "elsewhere"));
+             const QString copy = Beside(database, "elsewhere/" + FileName(database) + "-journal");
+             connection.CopyDatabaseTo(copy);
+             return AnyFile(copy, database);
+         }},
+        // The companion's name of a database that is not open.
+        {"ACopyUnderAnotherDatabasesJournalsName", true,
+         [](TLiteConnection &connection, const QString &database) {
+             const QString copy = Beside(database, "another.db3-journal");
+             connection.CopyDatabaseTo(copy);
+             return AnyFile(copy, database);
          }},
     };
     return names;
@@ -62,13 +189,15 @@ FileFacts FactsOf(const QString &path)
             facts.st_mtim.tv_sec * 1000000000LL + facts.st_mtim.tv_nsec};
 }
 
-::testing::AssertionResult LocksKept(TLiteConnection &connection, const QString &database)
+::testing::AssertionResult LocksKept(TLiteConnection &connection, const QString &database,
+                                     const QString &schema)
 {
-    connection.ExecSQL("CREATE TABLE IF NOT EXISTS kept(x)");
+    connection.ExecSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.kept(x)").arg(schema));
     const QString first = RunInAnotherProgram(
         database, "INSERT INTO kept VALUES ('first'); SELECT count(*) FROM kept");
-    connection.ExecSQL("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
-                       " WHERE i < 100) INSERT INTO kept SELECT i FROM n");
+    connection.ExecSQL(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                      "FROM n WHERE i < 100) INSERT INTO %1.kept SELECT i FROM n")
+                           .arg(schema));
     const QString last = RunInAnotherProgram(
         database, "INSERT INTO kept VALUES ('last'); SELECT count(*) FROM kept");
     if (first == "1" && last == "102")

@@ -11,8 +11,9 @@
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
-// A small file system of its own on a folder: a full disk as it is, where a
-// test may mount one (root only; a container may not let it).
+// A small file system of its own on a folder (a full disk as it is), or
+// another folder bound there, where a test may mount one (root only; a
+// container may not let it).
 class SmallFileSystem
 {
 public:
@@ -27,6 +28,11 @@ public:
     }
     // One that cannot reserve room for a file (no fallocate) and has no size.
     bool MountWithoutReservations(const QString &folder) { return MountAs(folder, "ramfs", {}); }
+    // Not a file system of its own: the folder `from` seen at `folder` too.
+    bool Bind(const QString &from, const QString &folder)
+    {
+        return MountAs(folder, nullptr, {}, QFile::encodeName(from), MS_BIND);
+    }
     ~SmallFileSystem()
     {
         if (m_mounted)
@@ -41,11 +47,13 @@ public:
     }
 
 private:
-    bool MountAs(const QString &folder, const char *type, const QByteArray &options)
+    bool MountAs(const QString &folder, const char *type, const QByteArray &options,
+                 const QByteArray &source = {}, unsigned long flags = 0)
     {
         m_folder = QFile::encodeName(folder);
         QDir().mkpath(folder);
-        m_mounted = ::mount(type, m_folder.constData(), type, 0, options.constData()) == 0;
+        m_mounted = ::mount(source.isEmpty() ? type : source.constData(), m_folder.constData(),
+                            type, flags, options.constData()) == 0;
         m_error = m_mounted ? 0 : errno;
         return m_mounted;
     }

@@ -18,6 +18,16 @@
 // lost. A write over them destroys the database outright. So a file named by
 // the user is compared with them, by device and inode with links followed,
 // before anything opens it; the comparison itself opens nothing.
+//
+// The engine also makes the "-journal", "-wal" and "-shm" files itself when it
+// needs them, and takes over whatever stands under such a name: it plays a
+// "-journal" back into the database or deletes it, and reads a "-wal" as its
+// log once the database turns to that mode. So those names are refused by
+// folder (device and inode, however it is reached) and file name, also while
+// no such file is there, at every name a write would pass (links followed).
+// The engine names them after the database's name as it gives it; that name
+// and the one with every link resolved both count (an engine that leaves a
+// link unresolved puts them beside the link, others beside the file).
 
 // The refusal of a file that is one of them. Message():
 // "<failure> "<path>". It is the open database "<database>"." for a main
@@ -49,5 +59,5 @@ private:
 
 // Throws EOpenDatabaseFile when `path` is one of those files. `failure`
 // starts the message: "Cannot open file" for a read, "Cannot create file"
-// for a write. A name that is not there yet is no open database's file.
+// for a write.
 void RefuseOpenDatabaseFile(const QString &path, const QString &failure);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/OpenDatabaseFiles.h"
+#include "platform/core/SymbolicLinks.h"
 #include "platform/text/InPlaceWrite.h"
 
 #include <QFile>
@@ -32,13 +33,12 @@ QString WriteMessage(const QString &path, int code)
     return QStringLiteral("Cannot write file \"%1\". %2").arg(path, SystemMessage(code));
 }
 
-// The file a write to `path` reaches: links followed, as a plain write would.
+// The file a write to `path` reaches: links followed, as a plain write would;
+// a loop is left to the open, which refuses it.
 QString FollowLinks(const QString &path)
 {
-    QFileInfo info(path);
-    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? path : info.filePath();
+    const QString reached = NamesAlongLinks(path).constLast();
+    return QFileInfo(reached).isSymLink() ? path : reached;
 }
 
 // "<name>.<6 random letters or digits>" beside the target; the name is cut

@@ -32,7 +32,8 @@
 // is written and the link stays. What a plain write refuses is refused: a
 // link loop, a folder, a file that may not be written.
 //
-// A file of the open database is refused before anything opens it
+// A file of the open database, or a name the engine gives one that is not
+// there yet, is refused before anything opens it
 // (EOpenDatabaseFile, platform/core/OpenDatabaseFiles.h).
 //
 // Failures throw EFileError naming the file and the system's reason:

@@ -373,6 +373,20 @@ const Target Targets[] = {
              EXPECT_EQ(QFile::symLinkTarget(s.folder.file("b")), s.path);
          };
      }},
+    // A link to a file not yet there makes it where the link leads, and a
+    // relative link starts from the folder it is in as the system finds it:
+    // here one reached through a linked folder, whose ".." the path does not spell.
+    {"ARelativeLinkInALinkedFolderToANewFile", false,
+     [](Scene &s) {
+         QDir().mkpath(s.folder.file("real/sub"));
+         ASSERT_TRUE(QFile::link(s.folder.file("real/sub"), s.folder.file("linked")));
+         s.path = s.folder.file("linked/f.txt");
+         ASSERT_EQ(::symlink("../f.txt", Name(s.path).constData()), 0);
+         s.after = [](Scene &s) {
+             EXPECT_EQ(s.folder.read("real/f.txt"), s.bytes);
+             EXPECT_FALSE(s.folder.exists("f.txt"));
+         };
+     }},
     // As root, another account; else this one (root may write any folder).
     {"AWritableFileInAReadOnlyFolder", false,
      [](Scene &s) {
