@@ -27,8 +27,8 @@ namespace {
 
 QString MemoRegistryKey()
 {
-    return QStringLiteral("\\Software\\Kelvarro\\") + QCoreApplication::applicationName()
-           + QStringLiteral("\\Mode\\Memo");
+    return QStringLiteral("\\Software\\Kelvarro\\") + QCoreApplication::applicationName() +
+           QStringLiteral("\\Mode\\Memo");
 }
 
 const QString RtfWarning = QStringLiteral(
@@ -96,9 +96,8 @@ void TfrmMemo::LoadFieldIntoEditor()
     if (cls.Kind == TMemoTextKind::mtkRtf) {
         SetRtfMode();
         const QString rtf = MemoFieldAnsiText(*CurrentMemoField);
-        m_encoding = CurrentMemoField->DataType() == TFieldType::ftWideMemo
-                         ? TextEncoding::Utf16LE
-                         : AnsiEncoding();
+        m_encoding = CurrentMemoField->DataType() == TFieldType::ftWideMemo ? TextEncoding::Utf16LE
+                                                                            : AnsiEncoding();
         if (!ReadRtf(rtf, *RichEdit1->document()))
             RichEdit1->setPlainText(rtf);
     } else {
@@ -108,6 +107,26 @@ void TfrmMemo::LoadFieldIntoEditor()
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         RichEdit1->setPlainText(text);
     }
+    RememberLoadedField();
+}
+
+void TfrmMemo::RememberLoadedField()
+{
+    m_loadedValue = CurrentMemoField ? CurrentMemoField->Value() : QVariant();
+    m_editorChanged = false;
+}
+
+// True while the editor holds what it read from the field and the field
+// still holds that: the user changed nothing. The editor's own rendering of
+// such a memo is no better than what is stored, and would drop whatever the
+// editor does not hold (pictures, fields' instructions, objects, a text's own
+// line breaks and bytes).
+bool TfrmMemo::EditorShowsStoredContent() const
+{
+    if (m_editorChanged || !CurrentMemoField)
+        return false;
+    const QVariant value = CurrentMemoField->Value();
+    return value.typeId() == m_loadedValue.typeId() && value == m_loadedValue;
 }
 
 void TfrmMemo::FormShow()
@@ -116,15 +135,15 @@ void TfrmMemo::FormShow()
     RichEdit1->clear();
     SetPlainMode();
     chkRtfFormatting->setChecked(false);
-    CurrentTable = CurrentGrid && CurrentGrid->DataSource() ? CurrentGrid->DataSource()->DataSet()
-                                                            : nullptr;
+    CurrentTable =
+        CurrentGrid && CurrentGrid->DataSource() ? CurrentGrid->DataSource()->DataSet() : nullptr;
     bool editing = false;
     if (CurrentTable && CurrentTable->CanModify()) {
         try {
             if (CurrentTable->State() == TDataSetState::dsBrowse)
                 CurrentTable->Edit();
-            editing = CurrentTable->State() == TDataSetState::dsEdit
-                      || CurrentTable->State() == TDataSetState::dsInsert;
+            editing = CurrentTable->State() == TDataSetState::dsEdit ||
+                      CurrentTable->State() == TDataSetState::dsInsert;
         } catch (const Exception &) {
             editing = false;
         }
@@ -145,10 +164,11 @@ void TfrmMemo::FormShow()
         btCancel->setFocus();
         const QFont base = RichEdit1->document()->defaultFont();
         btnStdText->setToolTip(
-            QStringLiteral("Changes all current text into non-formatted standard font setting (")
-            + base.family() + QStringLiteral(", Size ") + QString::number(base.pointSizeF())
-            + QStringLiteral(")"));
+            QStringLiteral("Changes all current text into non-formatted standard font setting (") +
+            base.family() + QStringLiteral(", Size ") + QString::number(base.pointSizeF()) +
+            QStringLiteral(")"));
     }
+    RememberLoadedField();
     MemoFormReady = true;
 }
 
@@ -213,6 +233,18 @@ void TfrmMemo::TrimRtfDocument()
 
 void TfrmMemo::btnOKClick()
 {
+    if (EditorShowsStoredContent()) {
+        CurrentMemoField->SetValue(TrimmedMemoValue(CurrentMemoField->Value()));
+    } else {
+        TrimEditorContent();
+        SaveRichEditToField(*CurrentMemoField, *RichEdit1);
+    }
+    if (CurrentTable && CurrentTable->State() != TDataSetState::dsBrowse)
+        CurrentTable->Post();
+}
+
+void TfrmMemo::TrimEditorContent()
+{
     if (m_plainText) {
         const QString text = EditorPlainText();
         const QString trimmed = TrimMemoText(text);
@@ -224,15 +256,12 @@ void TfrmMemo::btnOKClick()
     } else {
         TrimRtfDocument();
     }
-    SaveRichEditToField(*CurrentMemoField, *RichEdit1);
-    if (CurrentTable && CurrentTable->State() != TDataSetState::dsBrowse)
-        CurrentTable->Post();
 }
 
 void TfrmMemo::btCancelClick()
 {
-    if (CurrentTable && CurrentTable->State() != TDataSetState::dsBrowse
-        && CurrentTable->State() != TDataSetState::dsInactive)
+    if (CurrentTable && CurrentTable->State() != TDataSetState::dsBrowse &&
+        CurrentTable->State() != TDataSetState::dsInactive)
         CurrentTable->Cancel();
 }
 
@@ -279,7 +308,12 @@ void TfrmMemo::btnImportClick()
 
 void TfrmMemo::btnExportClick()
 {
-    SaveRichEditToField(*CurrentMemoField, *RichEdit1);
+    // An unchanged memo is exported as stored; writing its value back keeps
+    // the refusal of a record that cannot be written.
+    if (EditorShowsStoredContent())
+        CurrentMemoField->SetValue(CurrentMemoField->Value());
+    else
+        SaveRichEditToField(*CurrentMemoField, *RichEdit1);
     if (CurrentMemoField->BlobSize() == 0) {
         Dialogs().MessageDlg(QStringLiteral("Cannot export empty datafield!"),
                              TMsgDlgType::mtWarning, mbOK);
@@ -307,8 +341,7 @@ void TfrmMemo::btnClearClick()
 {
     if (Dialogs().MessageDlg(QStringLiteral("This will permanently clear the selected Memo "
                                             "field!\r\nDo you really want to clear the Memo?"),
-                             TMsgDlgType::mtWarning, mbOK | mbCancel)
-        != mrOk)
+                             TMsgDlgType::mtWarning, mbOK | mbCancel) != mrOk)
         return;
     RichEdit1->clear();
     CurrentMemoField->Clear();
@@ -326,21 +359,21 @@ void TfrmMemo::chkRtfFormattingClick()
     RichEdit1->setTextCursor(cursor);
     if (!m_viewState.RtfConversionConfirmed && chkRtfFormatting->isChecked()) {
         const QString question =
-            RtfWarning + LineBreak
-            + "You have chosen to change contents (currently just current record and current "
-              "field) into RTF formatted text."
-            + LineBreak
-            + "Formatting text makes it more informative and more comfortable to read, but not "
-              "all databases readily displays RTF formatted text as straight forward readable "
-              "text."
-            + LineBreak
-            + "However, this current database application does, and RTF formatted text when "
-              "exported can at all times be easily read by all common word processors."
-            + LineBreak + LineBreak
-            + "Selecting to RTF format at any time applies to the individual record only."
-            + LineBreak + LineBreak + "Continue?";
-        if (Dialogs().MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo, mbNo)
-            == mrYes) {
+            RtfWarning + LineBreak +
+            "You have chosen to change contents (currently just current record and current "
+            "field) into RTF formatted text." +
+            LineBreak +
+            "Formatting text makes it more informative and more comfortable to read, but not "
+            "all databases readily displays RTF formatted text as straight forward readable "
+            "text." +
+            LineBreak +
+            "However, this current database application does, and RTF formatted text when "
+            "exported can at all times be easily read by all common word processors." +
+            LineBreak + LineBreak +
+            "Selecting to RTF format at any time applies to the individual record only." +
+            LineBreak + LineBreak + "Continue?";
+        if (Dialogs().MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo, mbNo) ==
+            mrYes) {
             m_viewState.RtfConversionConfirmed = true;
         } else {
             MemoFormReady = false;

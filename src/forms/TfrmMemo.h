@@ -4,6 +4,7 @@
 #include "platform/ui/DialogService.h"
 
 #include <QDialog>
+#include <QVariant>
 
 class QAction;
 class QCheckBox;
@@ -41,8 +42,8 @@ public:
     QGroupBox *grpMemo = nullptr;
     QLabel *lblSize = nullptr;
     QCheckBox *chkRtfFormatting = nullptr;
-    QPushButton *btnOK = nullptr, *btCancel = nullptr, *btnImport = nullptr,
-                *btnExport = nullptr, *btnClear = nullptr;
+    QPushButton *btnOK = nullptr, *btCancel = nullptr, *btnImport = nullptr, *btnExport = nullptr,
+                *btnClear = nullptr;
     QWidget *pnlEditFormatting = nullptr, *pnlIndentBullet = nullptr, *pnlTabButtons = nullptr;
     QToolButton *btnStdText = nullptr, *btnBold = nullptr, *btnItalics = nullptr,
                 *btnUnderline = nullptr, *btnStrikeOut = nullptr, *btnRed = nullptr,
@@ -117,8 +118,11 @@ private:
     void SetPlainMode();
     void SetRtfMode();
     void LoadFieldIntoEditor();
+    void RememberLoadedField();
+    bool EditorShowsStoredContent() const;
     void ShowSize(int length);
     QString EditorPlainText() const;
+    void TrimEditorContent();
     void TrimRtfDocument();
     void ToggleStyle(int style);
     void ToggleColor(const QColor &color);
@@ -130,4 +134,8 @@ private:
     bool m_plainText = true;
     TextEncoding m_encoding;
     bool m_shownOnce = false;
+    // The field's value when the editor was last loaded from it, and whether
+    // the editor's content or formatting changed since.
+    QVariant m_loadedValue;
+    bool m_editorChanged = false;
 };

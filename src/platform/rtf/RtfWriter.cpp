@@ -10,7 +10,10 @@
 
 namespace {
 
-int Twips(qreal points) { return int(std::lround(points * 20)); }
+int Twips(qreal points)
+{
+    return int(std::lround(points * 20));
+}
 
 struct RunStyle
 {
@@ -31,11 +34,10 @@ RunStyle StyleOf(const QTextCharFormat &format, const QFont &base)
     s.bold = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold
                                                          : base.bold();
     s.italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : base.italic();
-    s.underline =
-        format.hasProperty(QTextFormat::TextUnderlineStyle) ? format.fontUnderline()
-                                                            : base.underline();
-    s.strike = format.hasProperty(QTextFormat::FontStrikeOut) ? format.fontStrikeOut()
-                                                              : base.strikeOut();
+    s.underline = format.hasProperty(QTextFormat::TextUnderlineStyle) ? format.fontUnderline()
+                                                                      : base.underline();
+    s.strike =
+        format.hasProperty(QTextFormat::FontStrikeOut) ? format.fontStrikeOut() : base.strikeOut();
     if (format.hasProperty(QTextFormat::ForegroundBrush))
         s.color = format.foreground().color();
     return s;
@@ -53,12 +55,24 @@ public:
         QString body;
         for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
             body += ParagraphStart(block);
+            QString link; // the hyperlink whose result the runs are written into
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
-                if (fragment.isValid())
-                    body += RunProps(StyleOf(fragment.charFormat(), base))
-                            + Escaped(fragment.text());
+                if (!fragment.isValid())
+                    continue;
+                const QTextCharFormat format = fragment.charFormat();
+                const QString href = format.isAnchor() ? format.anchorHref() : QString();
+                if (href != link) {
+                    if (!link.isEmpty())
+                        body += QStringLiteral("}}}");
+                    if (!href.isEmpty())
+                        body += HyperlinkStart(href);
+                    link = href;
+                }
+                body += RunProps(StyleOf(format, base)) + Escaped(fragment.text());
             }
+            if (!link.isEmpty())
+                body += QStringLiteral("}}}");
             if (block.next().isValid())
                 body += QStringLiteral("\\par\r\n");
         }
@@ -67,7 +81,9 @@ public:
             head += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(Escaped(m_fonts[i]));
         head += QStringLiteral("}\r\n{\\colortbl ;");
         for (const QColor &c : m_colors)
-            head += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green())
+            head += QStringLiteral("\\red%1\\green%2\\blue%3;")
+                        .arg(c.red())
+                        .arg(c.green())
                         .arg(c.blue());
         head += QStringLiteral("}\r\n\\viewkind4");
         return head + body + QStringLiteral("}");
@@ -142,7 +158,8 @@ private:
 
     QString RunProps(const RunStyle &r)
     {
-        QString s = QStringLiteral("\\plain\\f%1\\fs%2").arg(FontIndex(r.family))
+        QString s = QStringLiteral("\\plain\\f%1\\fs%2")
+                        .arg(FontIndex(r.family))
                         .arg(int(std::lround(r.size * 2)));
         if (r.bold)
             s += QStringLiteral("\\b");
@@ -156,6 +173,24 @@ private:
         if (color > 0)
             s += QStringLiteral("\\cf%1").arg(color);
         return s + QLatin1Char(' ');
+    }
+
+    // A hyperlink is a field whose last result is the link's text; the result
+    // group stays open for the runs. Its target is quoted as field
+    // instructions quote, a backslash before a quote or a backslash.
+    static QString HyperlinkStart(const QString &href)
+    {
+        auto quoted = [](const QString &text) {
+            QString s = text;
+            s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+            s.replace(QLatin1Char('"'), QLatin1String("\\\""));
+            return QLatin1Char('"') + s + QLatin1Char('"');
+        };
+        const QString instruction = href.startsWith(QLatin1Char('#'))
+                                        ? QStringLiteral("HYPERLINK \\l ") + quoted(href.mid(1))
+                                        : QStringLiteral("HYPERLINK ") + quoted(href);
+        return QStringLiteral("{\\field{\\*\\fldinst{") + Escaped(instruction) +
+               QStringLiteral("}}{\\fldrslt{");
     }
 
     static QString Escaped(const QString &text)
