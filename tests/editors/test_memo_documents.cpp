@@ -9,6 +9,7 @@
 
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -130,6 +131,26 @@ TEST_F(MemoDocuments, AFormatChangeIsAChange)
     QTextCursor c(&back);
     c.setPosition(3);
     EXPECT_GE(c.charFormat().fontWeight(), QFont::Bold);
+}
+
+// The same through the window's own showing and modal loop: being shown,
+// laid out and focused is no change.
+TEST_F(MemoDocuments, OkInTheShownWindowWithoutChangeKeepsWhatIsStored)
+{
+    startWith(QString::fromLatin1(HyperlinksRtf));
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        TfrmMemo &shown = memo();
+        if (shown.isVisible()) {
+            seen = shown.RichEdit1->toPlainText();
+            shown.btnOK->click();
+        } else {
+            shown.reject(); // never hang
+        }
+    });
+    win().ShowMemoEditor();
+    EXPECT_EQ(seen.left(8), "See http");
+    EXPECT_EQ(stored().toString(), TrimMemoText(QString::fromLatin1(HyperlinksRtf)));
 }
 
 } // namespace
