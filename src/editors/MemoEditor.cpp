@@ -27,8 +27,8 @@ namespace {
 
 QString MemoRegistryKey()
 {
-    return QStringLiteral("\\Software\\Kelvarro\\") + QCoreApplication::applicationName() +
-           QStringLiteral("\\Mode\\Memo");
+    return QStringLiteral("\\Software\\Kelvarro\\") + QCoreApplication::applicationName()
+           + QStringLiteral("\\Mode\\Memo");
 }
 
 const QString RtfWarning = QStringLiteral(
@@ -96,8 +96,9 @@ void TfrmMemo::LoadFieldIntoEditor()
     if (cls.Kind == TMemoTextKind::mtkRtf) {
         SetRtfMode();
         const QString rtf = MemoFieldAnsiText(*CurrentMemoField);
-        m_encoding = CurrentMemoField->DataType() == TFieldType::ftWideMemo ? TextEncoding::Utf16LE
-                                                                            : AnsiEncoding();
+        m_encoding = CurrentMemoField->DataType() == TFieldType::ftWideMemo
+                         ? TextEncoding::Utf16LE
+                         : AnsiEncoding();
         if (!ReadRtf(rtf, *RichEdit1->document()))
             RichEdit1->setPlainText(rtf);
     } else {
@@ -135,15 +136,15 @@ void TfrmMemo::FormShow()
     RichEdit1->clear();
     SetPlainMode();
     chkRtfFormatting->setChecked(false);
-    CurrentTable =
-        CurrentGrid && CurrentGrid->DataSource() ? CurrentGrid->DataSource()->DataSet() : nullptr;
+    CurrentTable = CurrentGrid && CurrentGrid->DataSource() ? CurrentGrid->DataSource()->DataSet()
+                                                            : nullptr;
     bool editing = false;
     if (CurrentTable && CurrentTable->CanModify()) {
         try {
             if (CurrentTable->State() == TDataSetState::dsBrowse)
                 CurrentTable->Edit();
-            editing = CurrentTable->State() == TDataSetState::dsEdit ||
-                      CurrentTable->State() == TDataSetState::dsInsert;
+            editing = CurrentTable->State() == TDataSetState::dsEdit
+                      || CurrentTable->State() == TDataSetState::dsInsert;
         } catch (const Exception &) {
             editing = false;
         }
@@ -164,9 +165,9 @@ void TfrmMemo::FormShow()
         btCancel->setFocus();
         const QFont base = RichEdit1->document()->defaultFont();
         btnStdText->setToolTip(
-            QStringLiteral("Changes all current text into non-formatted standard font setting (") +
-            base.family() + QStringLiteral(", Size ") + QString::number(base.pointSizeF()) +
-            QStringLiteral(")"));
+            QStringLiteral("Changes all current text into non-formatted standard font setting (")
+            + base.family() + QStringLiteral(", Size ") + QString::number(base.pointSizeF())
+            + QStringLiteral(")"));
     }
     RememberLoadedField();
     MemoFormReady = true;
@@ -260,8 +261,8 @@ void TfrmMemo::TrimEditorContent()
 
 void TfrmMemo::btCancelClick()
 {
-    if (CurrentTable && CurrentTable->State() != TDataSetState::dsBrowse &&
-        CurrentTable->State() != TDataSetState::dsInactive)
+    if (CurrentTable && CurrentTable->State() != TDataSetState::dsBrowse
+        && CurrentTable->State() != TDataSetState::dsInactive)
         CurrentTable->Cancel();
 }
 
@@ -341,7 +342,8 @@ void TfrmMemo::btnClearClick()
 {
     if (Dialogs().MessageDlg(QStringLiteral("This will permanently clear the selected Memo "
                                             "field!\r\nDo you really want to clear the Memo?"),
-                             TMsgDlgType::mtWarning, mbOK | mbCancel) != mrOk)
+                             TMsgDlgType::mtWarning, mbOK | mbCancel)
+        != mrOk)
         return;
     RichEdit1->clear();
     CurrentMemoField->Clear();
@@ -359,21 +361,21 @@ void TfrmMemo::chkRtfFormattingClick()
     RichEdit1->setTextCursor(cursor);
     if (!m_viewState.RtfConversionConfirmed && chkRtfFormatting->isChecked()) {
         const QString question =
-            RtfWarning + LineBreak +
-            "You have chosen to change contents (currently just current record and current "
-            "field) into RTF formatted text." +
-            LineBreak +
-            "Formatting text makes it more informative and more comfortable to read, but not "
-            "all databases readily displays RTF formatted text as straight forward readable "
-            "text." +
-            LineBreak +
-            "However, this current database application does, and RTF formatted text when "
-            "exported can at all times be easily read by all common word processors." +
-            LineBreak + LineBreak +
-            "Selecting to RTF format at any time applies to the individual record only." +
-            LineBreak + LineBreak + "Continue?";
-        if (Dialogs().MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo, mbNo) ==
-            mrYes) {
+            RtfWarning + LineBreak
+            + "You have chosen to change contents (currently just current record and current "
+              "field) into RTF formatted text."
+            + LineBreak
+            + "Formatting text makes it more informative and more comfortable to read, but not "
+              "all databases readily displays RTF formatted text as straight forward readable "
+              "text."
+            + LineBreak
+            + "However, this current database application does, and RTF formatted text when "
+              "exported can at all times be easily read by all common word processors."
+            + LineBreak + LineBreak
+            + "Selecting to RTF format at any time applies to the individual record only."
+            + LineBreak + LineBreak + "Continue?";
+        if (Dialogs().MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo, mbNo)
+            == mrYes) {
             m_viewState.RtfConversionConfirmed = true;
         } else {
             MemoFormReady = false;

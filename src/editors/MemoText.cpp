@@ -10,8 +10,8 @@ namespace {
 
 bool HasByteOrderMark(TextEncoding encoding)
 {
-    return encoding == TextEncoding::Utf8Bom || encoding == TextEncoding::Utf16LE ||
-           encoding == TextEncoding::Utf16BE;
+    return encoding == TextEncoding::Utf8Bom || encoding == TextEncoding::Utf16LE
+           || encoding == TextEncoding::Utf16BE;
 }
 
 } // namespace
@@ -88,8 +88,8 @@ QString MemoFieldPlainText(const TField &field, TextEncoding &encoding)
         TextEncoding detected = AnsiEncoding();
         const QString text = DecodeText(value.toByteArray(), &detected);
         encoding = HasByteOrderMark(detected) ? detected
-                   : wide                     ? TextEncoding::Utf16LE
-                                              : AnsiEncoding();
+                   : wide                    ? TextEncoding::Utf16LE
+                                             : AnsiEncoding();
         return text;
     }
     encoding = wide ? TextEncoding::Utf16LE : AnsiEncoding();

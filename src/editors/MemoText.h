@@ -11,7 +11,7 @@ enum class TMemoTextKind { mtkPlain, mtkRtf, mtkUnbalancedRtf };
 
 struct MemoTextClass
 {
-    int TrimmedLength = 0; // UTF-16 code units left after trimming
+    int TrimmedLength = 0;   // UTF-16 code units left after trimming
     TMemoTextKind Kind = TMemoTextKind::mtkPlain;
 };
 

@@ -52,8 +52,8 @@ TfrmMemo::TfrmMemo(::MainViewState &viewState, QWidget *parent)
 void TfrmMemo::CreateComponents()
 {
     setWindowTitle(QStringLiteral("Memo Field"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setMinimumSize(390, 400);
     resize(640, 480);
 
@@ -110,14 +110,14 @@ void TfrmMemo::CreateComponents()
     pnlIndentBullet = Named<QWidget>(grpMemo, "pnlIndentBullet");
     auto *ib = new QHBoxLayout(pnlIndentBullet);
     ib->setContentsMargins(0, 0, 0, 0);
-    btnIndent =
-        Tool(pnlIndentBullet, ib, "btnIndent", QStringLiteral("Ind"), QStringLiteral("Indent"));
+    btnIndent = Tool(pnlIndentBullet, ib, "btnIndent", QStringLiteral("Ind"),
+                     QStringLiteral("Indent"));
     btnBullets = Tool(pnlIndentBullet, ib, "btnBullets", QStringLiteral("\u2022"),
                       QStringLiteral("Bullets"));
     btnAlignLeft = Tool(pnlIndentBullet, ib, "btnAlignLeft", QStringLiteral("L"),
                         QStringLiteral("Align Left"));
-    btnAlignCenter =
-        Tool(pnlIndentBullet, ib, "btnAlignCenter", QStringLiteral("C"), QStringLiteral("Center"));
+    btnAlignCenter = Tool(pnlIndentBullet, ib, "btnAlignCenter", QStringLiteral("C"),
+                          QStringLiteral("Center"));
     btnAlignRight = Tool(pnlIndentBullet, ib, "btnAlignRight", QStringLiteral("R"),
                          QStringLiteral("Align Right"));
     middle->addWidget(pnlIndentBullet);
@@ -133,13 +133,13 @@ void TfrmMemo::CreateComponents()
         tabs->addWidget(b);
         return b;
     };
-    btnTabsNarrow =
-        tabButton("btnTabsNarrow", "Narrow", "Display Tab Narrow (persistent only for RTF)");
-    btnTabsMedium =
-        tabButton("btnTabsMedium", "Medium", "Display Tab Medium (persistent only for RTF)");
+    btnTabsNarrow = tabButton("btnTabsNarrow", "Narrow",
+                              "Display Tab Narrow (persistent only for RTF)");
+    btnTabsMedium = tabButton("btnTabsMedium", "Medium",
+                              "Display Tab Medium (persistent only for RTF)");
     btnTabsWide = tabButton("btnTabsWide", "Wide", "Display Tab Wide (persistent only for RTF)");
-    btnTabsXWide =
-        tabButton("btnTabsXWide", "Xwide", "Display Tab eXtra Wide (persistent only for RTF)");
+    btnTabsXWide = tabButton("btnTabsXWide", "Xwide",
+                             "Display Tab eXtra Wide (persistent only for RTF)");
     middle->addWidget(pnlTabButtons);
     inside->addLayout(middle);
 
@@ -148,8 +148,8 @@ void TfrmMemo::CreateComponents()
     btnOK->setDefault(true);
     btCancel = Named<QPushButton>(grpMemo, "btCancel", QStringLiteral("Cancel"));
     btCancel->setAutoDefault(false);
-    chkRtfFormatting =
-        Named<QCheckBox>(grpMemo, "chkRtfFormatting", QStringLiteral("RTF Text Formatting"));
+    chkRtfFormatting = Named<QCheckBox>(grpMemo, "chkRtfFormatting",
+                                        QStringLiteral("RTF Text Formatting"));
     okRow->addWidget(btnOK);
     okRow->addWidget(btCancel);
     okRow->addStretch(1);

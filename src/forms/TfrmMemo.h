@@ -42,8 +42,8 @@ public:
     QGroupBox *grpMemo = nullptr;
     QLabel *lblSize = nullptr;
     QCheckBox *chkRtfFormatting = nullptr;
-    QPushButton *btnOK = nullptr, *btCancel = nullptr, *btnImport = nullptr, *btnExport = nullptr,
-                *btnClear = nullptr;
+    QPushButton *btnOK = nullptr, *btCancel = nullptr, *btnImport = nullptr,
+                *btnExport = nullptr, *btnClear = nullptr;
     QWidget *pnlEditFormatting = nullptr, *pnlIndentBullet = nullptr, *pnlTabButtons = nullptr;
     QToolButton *btnStdText = nullptr, *btnBold = nullptr, *btnItalics = nullptr,
                 *btnUnderline = nullptr, *btnStrikeOut = nullptr, *btnRed = nullptr,

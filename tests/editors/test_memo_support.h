@@ -35,7 +35,10 @@ protected:
         selectBody();
         dialogs.clear();
     }
-    void selectBody() { win().DBGrid1->setCurrentIndex(win().DBGrid1->model()->index(0, 1)); }
+    void selectBody()
+    {
+        win().DBGrid1->setCurrentIndex(win().DBGrid1->model()->index(0, 1));
+    }
     TfrmMemo &memo() { return *win().frmMemo; }
     void show()
     {

@@ -333,9 +333,9 @@ private:
 
     static bool SameChars(const CharState &a, const CharState &b)
     {
-        return a.font == b.font && a.halfPoints == b.halfPoints && a.bold == b.bold &&
-               a.italic == b.italic && a.underline == b.underline && a.strike == b.strike &&
-               a.color == b.color;
+        return a.font == b.font && a.halfPoints == b.halfPoints && a.bold == b.bold
+               && a.italic == b.italic && a.underline == b.underline && a.strike == b.strike
+               && a.color == b.color;
     }
 
     void EndFontEntry()
@@ -578,8 +578,8 @@ private:
         }
 
         CharState &c = g.chars;
-        if (w == QLatin1String("par") || w == QLatin1String("sect") || w == QLatin1String("page") ||
-            w == QLatin1String("row"))
+        if (w == QLatin1String("par") || w == QLatin1String("sect") || w == QLatin1String("page")
+            || w == QLatin1String("row"))
             NewParagraph(g);
         else if (w == QLatin1String("line"))
             Text(g, QString(QChar(0x2028)));

@@ -10,10 +10,7 @@
 
 namespace {
 
-int Twips(qreal points)
-{
-    return int(std::lround(points * 20));
-}
+int Twips(qreal points) { return int(std::lround(points * 20)); }
 
 struct RunStyle
 {
@@ -34,10 +31,11 @@ RunStyle StyleOf(const QTextCharFormat &format, const QFont &base)
     s.bold = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold
                                                          : base.bold();
     s.italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : base.italic();
-    s.underline = format.hasProperty(QTextFormat::TextUnderlineStyle) ? format.fontUnderline()
-                                                                      : base.underline();
-    s.strike =
-        format.hasProperty(QTextFormat::FontStrikeOut) ? format.fontStrikeOut() : base.strikeOut();
+    s.underline =
+        format.hasProperty(QTextFormat::TextUnderlineStyle) ? format.fontUnderline()
+                                                            : base.underline();
+    s.strike = format.hasProperty(QTextFormat::FontStrikeOut) ? format.fontStrikeOut()
+                                                              : base.strikeOut();
     if (format.hasProperty(QTextFormat::ForegroundBrush))
         s.color = format.foreground().color();
     return s;
@@ -81,9 +79,7 @@ public:
             head += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(Escaped(m_fonts[i]));
         head += QStringLiteral("}\r\n{\\colortbl ;");
         for (const QColor &c : m_colors)
-            head += QStringLiteral("\\red%1\\green%2\\blue%3;")
-                        .arg(c.red())
-                        .arg(c.green())
+            head += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green())
                         .arg(c.blue());
         head += QStringLiteral("}\r\n\\viewkind4");
         return head + body + QStringLiteral("}");
@@ -158,8 +154,7 @@ private:
 
     QString RunProps(const RunStyle &r)
     {
-        QString s = QStringLiteral("\\plain\\f%1\\fs%2")
-                        .arg(FontIndex(r.family))
+        QString s = QStringLiteral("\\plain\\f%1\\fs%2").arg(FontIndex(r.family))
                         .arg(int(std::lround(r.size * 2)));
         if (r.bold)
             s += QStringLiteral("\\b");
