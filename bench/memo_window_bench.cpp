@@ -1,5 +1,6 @@
 // The memo editor on big formatted memos, on the real main window headless:
-// opening a memo and writing it back with OK for four shapes of RTF, and the
+// opening a memo, typing one character and writing it back with OK (a memo
+// without a change keeps what is stored) for four shapes of RTF, and the
 // paragraph tools (bullets on, then the indent) on the whole text. Each case
 // runs at N and at 4N by turns, so that a passing load on the machine meets
 // both alike, and the best of the rounds counts. Work that grows with the
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -142,7 +144,7 @@ int main(int argc, char **argv)
         std::printf("memo editor, N = %d, best of %d rounds; goal: 4N / N about 4, never 16\n", n,
                     rounds);
         std::printf("  %-34s %10s %10s %7s\n", "", "N", "4N", "4N / N");
-        std::printf("opening + OK\n");
+        std::printf("opening + one change + OK\n");
         const struct
         {
             const char *name;
@@ -160,6 +162,7 @@ int main(int argc, char **argv)
                 grid.store(rtf[size == n ? 0 : 1]);
                 const double seconds = Seconds([&] {
                     grid.show();
+                    QTextCursor(memo.RichEdit1->document()).insertText(QStringLiteral("+"));
                     memo.btnOK->click();
                 });
                 wrong = wrong || memo.PlainText();

@@ -1,6 +1,7 @@
 // Reading big RTF documents into the memo editor's text control and writing
 // them back: formatting runs in one paragraph, paragraphs, bulleted
-// paragraphs, and as many tab stops as paragraphs, each at N and 4N.
+// paragraphs, as many tab stops as paragraphs, and paragraphs of non-Western
+// text in \'hh bytes, each at N and 4N.
 // Run by hand: ./build/bench/rtf_bench [N]
 #include "RtfSamples.h"
 #include "platform/rtf/Rtf.h"
@@ -49,6 +50,8 @@ int main(int argc, char **argv)
         Measure("paragraphs", RtfParagraphs(size), editor);
         Measure("bullets", RtfParagraphs(size, RtfBullet), editor);
         Measure("tab stops", RtfParagraphs(size, RtfTabStops(size)), editor);
+        Measure("Cyrillic", RtfCodePageText(size, false), editor);
+        Measure("Chinese", RtfCodePageText(size, true), editor);
     }
     return 0;
 }

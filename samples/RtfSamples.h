@@ -36,3 +36,20 @@ inline QString RtfTabStops(int count)
         tabs += QStringLiteral("\\tx%1").arg(i * 20);
     return tabs;
 }
+
+// `count` paragraphs of words written as \'hh bytes, as a word processor
+// writes non-Western text: Cyrillic (a byte a letter) or Chinese (two bytes
+// a character) in the document's and the font's code page.
+inline QString RtfCodePageText(int count, bool chinese)
+{
+    QString rtf = chinese ? QStringLiteral("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 "
+                                           "SimSun;}}\\f0 ")
+                          : QStringLiteral("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 "
+                                           "Arial;}}\\f0 ");
+    const QString words =
+        chinese ? QStringLiteral("\\'d3\\'a1\\'cb\\'a2\\'ce\\'c4\\'bc\\'fe %1\\par\r\n")
+                : QStringLiteral("\\'d3\\'d5\\'c2\\'c0\\'cb\\'c0 \\'f1\\'f3\\'e4\\'e0 %1\\par\r\n");
+    for (int i = 0; i < count; ++i)
+        rtf += words.arg(i);
+    return rtf + QLatin1Char('}');
+}

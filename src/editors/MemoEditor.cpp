@@ -108,6 +108,26 @@ void TfrmMemo::LoadFieldIntoEditor()
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         RichEdit1->setPlainText(text);
     }
+    RememberLoadedField();
+}
+
+void TfrmMemo::RememberLoadedField()
+{
+    m_loadedValue = CurrentMemoField ? CurrentMemoField->Value() : QVariant();
+    m_editorChanged = false;
+}
+
+// True while the editor holds what it read from the field and the field
+// still holds that: the user changed nothing. The editor's own rendering of
+// such a memo is no better than what is stored, and would drop whatever the
+// editor does not hold (pictures, fields' instructions, objects, a text's own
+// line breaks and bytes).
+bool TfrmMemo::EditorShowsStoredContent() const
+{
+    if (m_editorChanged || !CurrentMemoField)
+        return false;
+    const QVariant value = CurrentMemoField->Value();
+    return value.typeId() == m_loadedValue.typeId() && value == m_loadedValue;
 }
 
 void TfrmMemo::FormShow()
@@ -149,6 +169,7 @@ void TfrmMemo::FormShow()
             + base.family() + QStringLiteral(", Size ") + QString::number(base.pointSizeF())
             + QStringLiteral(")"));
     }
+    RememberLoadedField();
     MemoFormReady = true;
 }
 
@@ -213,6 +234,18 @@ void TfrmMemo::TrimRtfDocument()
 
 void TfrmMemo::btnOKClick()
 {
+    if (EditorShowsStoredContent()) {
+        CurrentMemoField->SetValue(TrimmedMemoValue(CurrentMemoField->Value()));
+    } else {
+        TrimEditorContent();
+        SaveRichEditToField(*CurrentMemoField, *RichEdit1);
+    }
+    if (CurrentTable && CurrentTable->State() != TDataSetState::dsBrowse)
+        CurrentTable->Post();
+}
+
+void TfrmMemo::TrimEditorContent()
+{
     if (m_plainText) {
         const QString text = EditorPlainText();
         const QString trimmed = TrimMemoText(text);
@@ -224,9 +257,6 @@ void TfrmMemo::btnOKClick()
     } else {
         TrimRtfDocument();
     }
-    SaveRichEditToField(*CurrentMemoField, *RichEdit1);
-    if (CurrentTable && CurrentTable->State() != TDataSetState::dsBrowse)
-        CurrentTable->Post();
 }
 
 void TfrmMemo::btCancelClick()
@@ -279,7 +309,12 @@ void TfrmMemo::btnImportClick()
 
 void TfrmMemo::btnExportClick()
 {
-    SaveRichEditToField(*CurrentMemoField, *RichEdit1);
+    // An unchanged memo is exported as stored; writing its value back keeps
+    // the refusal of a record that cannot be written.
+    if (EditorShowsStoredContent())
+        CurrentMemoField->SetValue(CurrentMemoField->Value());
+    else
+        SaveRichEditToField(*CurrentMemoField, *RichEdit1);
     if (CurrentMemoField->BlobSize() == 0) {
         Dialogs().MessageDlg(QStringLiteral("Cannot export empty datafield!"),
                              TMsgDlgType::mtWarning, mbOK);

@@ -4,6 +4,8 @@
 #include "platform/core/Exception.h"
 #include "platform/db/DataSet.h"
 
+#include <QVariant>
+
 namespace {
 
 bool HasByteOrderMark(TextEncoding encoding)
@@ -22,6 +24,42 @@ QString TrimMemoText(const QString &text)
     while (end > start && text[end - 1].unicode() <= 32)
         --end;
     return text.mid(start, end - start);
+}
+
+QVariant TrimmedMemoValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return TrimMemoText(value.toString());
+    if (value.typeId() != QMetaType::QByteArray)
+        return value;
+    const QByteArray bytes = value.toByteArray();
+    qsizetype start = 0, unit = 1;
+    bool bigEndian = false;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        start = 3;
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        start = 2;
+        unit = 2;
+        bigEndian = bytes.startsWith("\xFE");
+    }
+    auto blank = [&](qsizetype at) {
+        const auto low = static_cast<unsigned char>(bytes[bigEndian ? at + 1 : at]);
+        const auto high =
+            unit == 2 ? static_cast<unsigned char>(bytes[bigEndian ? at : at + 1]) : 0;
+        return high == 0 && low <= 32;
+    };
+    // A last odd byte of UTF-16 is no unit: the end is then left as it is.
+    const qsizetype units = (bytes.size() - start) / unit;
+    const bool whole = start + units * unit == bytes.size();
+    qsizetype first = 0, last = units;
+    while (first < last && blank(start + first * unit))
+        ++first;
+    while (whole && last > first && blank(start + (last - 1) * unit))
+        --last;
+    if (first == 0 && last == units)
+        return value;
+    return QByteArray(bytes.left(start) + bytes.mid(start + first * unit, (last - first) * unit) +
+                      (whole ? QByteArray() : bytes.right(1)));
 }
 
 MemoTextClass ClassifyMemoText(const QString &text)

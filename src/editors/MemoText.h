@@ -3,6 +3,7 @@
 #include "platform/text/TextCodec.h"
 
 #include <QString>
+#include <QVariant>
 
 class TField;
 
@@ -21,6 +22,11 @@ MemoTextClass ClassifyMemoText(const QString &text);
 
 // Removes the characters up to U+0020 at both ends.
 QString TrimMemoText(const QString &text);
+
+// A field's value trimmed as TrimMemoText trims a text, in the value's own
+// form: a text stays a text; bytes stay the same bytes, trimmed behind their
+// byte-order mark in the units of its encoding; NULL stays NULL.
+QVariant TrimmedMemoValue(const QVariant &value);
 
 // The field read as ANSI text: its text, or its bytes in the ANSI code page.
 QString MemoFieldAnsiText(const TField &field);

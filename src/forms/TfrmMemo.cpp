@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -198,6 +199,8 @@ void TfrmMemo::BindHandlers()
         Guarded([this] { btCancelClick(); });
         reject();
     });
+    connect(RichEdit1->document(), &QTextDocument::contentsChange, this,
+            [this] { m_editorChanged = true; });
     bind(btnImport, &TfrmMemo::btnImportClick);
     bind(btnExport, &TfrmMemo::btnExportClick);
     bind(btnClear, &TfrmMemo::btnClearClick);

@@ -4,6 +4,7 @@
 #include "platform/ui/DialogService.h"
 
 #include <QDialog>
+#include <QVariant>
 
 class QAction;
 class QCheckBox;
@@ -117,8 +118,11 @@ private:
     void SetPlainMode();
     void SetRtfMode();
     void LoadFieldIntoEditor();
+    void RememberLoadedField();
+    bool EditorShowsStoredContent() const;
     void ShowSize(int length);
     QString EditorPlainText() const;
+    void TrimEditorContent();
     void TrimRtfDocument();
     void ToggleStyle(int style);
     void ToggleColor(const QColor &color);
@@ -130,4 +134,8 @@ private:
     bool m_plainText = true;
     TextEncoding m_encoding;
     bool m_shownOnce = false;
+    // The field's value when the editor was last loaded from it, and whether
+    // the editor's content or formatting changed since.
+    QVariant m_loadedValue;
+    bool m_editorChanged = false;
 };

@@ -15,21 +15,12 @@ namespace {
 // The larger size of bench/memo_window_bench, which times these cases.
 constexpr int Size = 8000;
 
-class MemoLargeContent : public MemoWindow
-{
-protected:
-    void store(const QString &text)
-    {
-        TDataSet *data = win().GridDataSet();
-        data->Edit();
-        body()->SetAsString(text);
-        data->Post();
-    }
-};
+using MemoLargeContent = MemoWindow;
 
-// Opening a memo and writing it back with OK: the field then holds the
-// editor's text and paragraphs, still formatted. OK trims the blanks at both
-// ends, among them the empty paragraph after the last \par.
+// Opening a memo, changing it and writing it back with OK: the field then
+// holds the editor's text and paragraphs, still formatted. OK trims the
+// blanks at both ends, among them the empty paragraph after the last \par.
+// (A memo OK'd without a change keeps what is stored.)
 TEST_F(MemoLargeContent, OpeningAndWritingBackKeepTheWholeText)
 {
     const struct
@@ -51,6 +42,7 @@ TEST_F(MemoLargeContent, OpeningAndWritingBackKeepTheWholeText)
         SCOPED_TRACE(c.name);
         store(c.rtf(Size));
         show();
+        QTextCursor(memo().RichEdit1->document()).insertText(QStringLiteral("+"));
         memo().btnOK->click();
         EXPECT_FALSE(memo().PlainText());
 

@@ -46,6 +46,14 @@ protected:
         memo().FormShow();
     }
     TField *body() { return win().GridDataSet()->FieldByName("body"); }
+    // Stores a value in the body field, as an edit in the grid would.
+    void store(const QVariant &value)
+    {
+        TDataSet *data = win().GridDataSet();
+        data->Edit();
+        body()->SetValue(value);
+        data->Post();
+    }
     QVariant stored() { return body()->Value(); }
     QString editorText() { return memo().RichEdit1->toPlainText(); }
     void select(int from, int to)

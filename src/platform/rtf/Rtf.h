@@ -16,10 +16,16 @@ class QTextDocument;
 // alignment, indents, bullets and tab stops. Characters outside ASCII are
 // written as \uN escapes and backslashes of the text as "\\"; its braces are
 // written as \'7b and \'7d, so the document's own braces always balance.
+// The runs of a hyperlink (an anchor with a target) stand in a HYPERLINK field.
 QString WriteRtf(const QTextDocument &document);
 
 // Replaces the document's content by the RTF document `rtf`. Leading white
 // space is allowed; unknown control words and destinations are skipped, and
 // malformed input (unbalanced braces, cut-off escapes) reads as far as it goes.
+// \'hh bytes are characters of the current font's code page (its \cpg or
+// \fcharset), else of the document's \ansicpg, else of 1252; a double-byte
+// code page takes two bytes per character. A field shows its last result,
+// a hyperlink's result as an anchor with the link's target; a list's text
+// (\listtext, \pntext) shows unless the paragraph becomes a bulleted list.
 // False, with the document untouched, when the text does not begin with "{\rtf".
 bool ReadRtf(const QString &rtf, QTextDocument &document);

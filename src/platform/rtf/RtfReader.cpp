@@ -1,19 +1,26 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/rtf/Bullets.h"
-#include "platform/text/TextCodec.h"
+#include "platform/text/CodePage.h"
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <cctype>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-enum class Dest { Text, FontTable, ColorTable, Bullet, Skip };
+// Where a group's text goes. A list's text (a number or bullet written for
+// readers that do not build lists) belongs to its paragraph; a field's
+// instruction is kept apart to find a hyperlink's target.
+enum class Dest { Text, FontTable, ColorTable, Bullet, ListText, FieldInstruction, Skip };
 
 // A paragraph keeps its first 32 tab stops, as rich edit controls do; the
 // rest are dropped. Qt lays every paragraph out with its whole list, so
@@ -51,19 +58,103 @@ struct Group
     Dest dest = Dest::Text;
     CharState chars;
     int uc = 1;
+    int field = -1; // the field the group belongs to, an index of the reader's fields
+    QString href;   // in a hyperlink's result: its target
 };
 
 struct Run
 {
     QString text;
     CharState chars;
+    QString href;
 };
 
 struct Paragraph
 {
     ParaState para;
     std::vector<Run> runs;
+    std::vector<Run> listText; // shown unless the paragraph is built as a bulleted list
 };
+
+// The destination that a control word starts at the beginning of a group;
+// none for other words. "field" and "fldrslt" keep the destination around
+// them (Text): a field's last result shows where its text would, as a reader
+// that does not compute fields displays it.
+std::optional<Dest> DestinationOf(const QString &word)
+{
+    static const QHash<QString, Dest> named{
+        {"fonttbl", Dest::FontTable}, {"colortbl", Dest::ColorTable},      {"pn", Dest::Bullet},
+        {"listtext", Dest::ListText}, {"pntext", Dest::ListText},          {"field", Dest::Text},
+        {"fldrslt", Dest::Text},      {"fldinst", Dest::FieldInstruction},
+    };
+    static const QSet<QString> skipped{"stylesheet",   "info",       "pict",
+                                       "header",       "footer",     "headerl",
+                                       "headerr",      "footerl",    "footerr",
+                                       "footnote",     "listtable",  "listoverridetable",
+                                       "object",       "themedata",  "colorschememapping",
+                                       "latentstyles", "rsidtbl",    "generator",
+                                       "xmlnstbl",     "mmathPr",    "datastore",
+                                       "filetbl",      "revtbl",     "bkmkstart",
+                                       "bkmkend",      "nonshppict", "shp"};
+    const auto it = named.find(word);
+    if (it != named.end())
+        return *it;
+    if (skipped.contains(word))
+        return Dest::Skip;
+    return std::nullopt;
+}
+
+// The target of a HYPERLINK field's instruction: its address, and the place
+// in it after "#" (the \l switch); empty for other fields. Inside quotes a
+// backslash takes the next character as it is.
+QString HyperlinkTarget(const QString &instruction)
+{
+    struct Token
+    {
+        QString text;
+        bool quoted;
+    };
+    std::vector<Token> tokens;
+    const qsizetype n = instruction.size();
+    for (qsizetype i = 0; i < n;) {
+        if (instruction[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        Token token{QString(), instruction[i] == '"'};
+        if (token.quoted) {
+            for (++i; i < n && instruction[i] != '"'; ++i) {
+                if (instruction[i] == '\\' && i + 1 < n)
+                    ++i;
+                token.text += instruction[i];
+            }
+            ++i;
+        } else {
+            while (i < n && !instruction[i].isSpace())
+                token.text += instruction[i++];
+        }
+        tokens.push_back(token);
+    }
+    if (tokens.empty() || tokens[0].quoted ||
+        tokens[0].text.compare(QLatin1String("HYPERLINK"), Qt::CaseInsensitive) != 0)
+        return QString();
+    QString address, place;
+    for (size_t i = 1; i < tokens.size(); ++i) {
+        const Token &t = tokens[i];
+        if (!t.quoted && t.text.startsWith(QLatin1Char('\\'))) {
+            const QString flag = t.text.mid(1).toLower();
+            const bool hasArgument = flag == "l" || flag == "o" || flag == "t";
+            if (hasArgument && i + 1 < tokens.size()) {
+                if (flag == "l")
+                    place = tokens[i + 1].text;
+                ++i;
+            }
+        } else if (address.isEmpty()) {
+            address = t.text;
+        }
+    }
+    return place.isEmpty() ? address : address + QLatin1Char('#') + place;
+}
 
 class Reader
 {
@@ -81,6 +172,7 @@ public:
             if (ch == '{') {
                 ++m_pos;
                 FlushBytes(stack.back());
+                EmitBlanks(stack.back());
                 m_skipChars = 0;
                 stack.push_back(stack.back());
                 m_groupStart = true;
@@ -89,7 +181,9 @@ public:
             if (ch == '}') {
                 ++m_pos;
                 FlushBytes(stack.back());
+                EmitBlanks(stack.back());
                 m_skipChars = 0;
+                m_starred = false;
                 if (stack.back().dest == Dest::FontTable)
                     EndFontEntry();
                 if (stack.size() > 1)
@@ -103,14 +197,23 @@ public:
                 continue;
             }
             ++m_pos;
-            m_groupStart = false;
             if (ch == '\r' || ch == '\n')
                 continue;
+            // "{ \fonttbl" is still the font table: blanks after a brace wait
+            // for what follows them.
+            if (m_groupStart && ch == ' ') {
+                m_blanks += ch;
+                continue;
+            }
+            m_groupStart = false;
             if (m_skipChars > 0) {
                 --m_skipChars;
                 continue;
             }
+            if (TakeTrailByte(ch))
+                continue;
             FlushBytes(stack.back());
+            EmitBlanks(stack.back());
             Text(stack.back(), QString(ch));
         }
         FlushBytes(stack.back());
@@ -141,8 +244,11 @@ public:
                 AddDiscBullet(cursor.block(), list);
             else
                 list = nullptr;
+            if (!p.para.bullet)
+                for (const Run &r : p.listText)
+                    cursor.insertText(r.text, CharFormat(r));
             for (const Run &r : p.runs)
-                cursor.insertText(r.text, CharFormat(r.chars));
+                cursor.insertText(r.text, CharFormat(r));
         }
         cursor.endEditBlock();
         doc.setUndoRedoEnabled(undo);
@@ -164,8 +270,9 @@ private:
         return bf;
     }
 
-    QTextCharFormat CharFormat(const CharState &c) const
+    QTextCharFormat CharFormat(const Run &run) const
     {
+        const CharState &c = run.chars;
         QTextCharFormat f;
         const QString family = m_fonts.value(c.font >= 0 ? c.font : m_defaultFont);
         if (!family.isEmpty())
@@ -179,21 +286,26 @@ private:
         // Entry 0 of the colour table is the automatic colour.
         if (c.color > 0 && c.color < m_colors.size() && m_colors[c.color].isValid())
             f.setForeground(m_colors[c.color]);
+        if (!run.href.isEmpty()) {
+            f.setAnchor(true);
+            f.setAnchorHref(run.href);
+        }
         return f;
     }
 
     void Text(Group &g, const QString &text)
     {
         switch (g.dest) {
-        case Dest::Text: {
-            std::vector<Run> &runs = m_paragraphs.back().runs;
-            const CharState &c = g.chars;
-            if (!runs.empty() && SameChars(runs.back().chars, c))
-                runs.back().text += text;
-            else
-                runs.push_back(Run{text, c});
+        case Dest::Text:
+            AddRun(m_paragraphs.back().runs, g, text);
             break;
-        }
+        case Dest::ListText:
+            AddRun(m_paragraphs.back().listText, g, text);
+            break;
+        case Dest::FieldInstruction:
+            if (g.field >= 0)
+                m_fields[size_t(g.field)] += text;
+            break;
         case Dest::FontTable:
             m_fontName += text;
             if (text == QLatin1String(";"))
@@ -211,6 +323,14 @@ private:
         }
     }
 
+    static void AddRun(std::vector<Run> &runs, const Group &g, const QString &text)
+    {
+        if (!runs.empty() && SameChars(runs.back().chars, g.chars) && runs.back().href == g.href)
+            runs.back().text += text;
+        else
+            runs.push_back(Run{text, g.chars, g.href});
+    }
+
     static bool SameChars(const CharState &a, const CharState &b)
     {
         return a.font == b.font && a.halfPoints == b.halfPoints && a.bold == b.bold
@@ -225,20 +345,81 @@ private:
             name.chop(1);
         if (m_fontNumber >= 0 && !name.isEmpty() && !m_fonts.contains(m_fontNumber))
             m_fonts.insert(m_fontNumber, name.trimmed());
+        if (m_fontNumber >= 0 && FontEntryCodePage() > 0 && !m_fontCodePages.contains(m_fontNumber))
+            m_fontCodePages.insert(m_fontNumber, FontEntryCodePage());
         m_fontName.clear();
         m_fontNumber = -1;
+        m_fontCharsetCodePage = m_fontCpg = 0;
     }
 
-    // Bytes of \'hh escapes, decoded together so that multi-byte UTF-8 reads whole.
+    // The code page the font table entry being read names, 0 for none: its
+    // \cpg, else the code page of its character set.
+    int FontEntryCodePage() const { return m_fontCpg > 0 ? m_fontCpg : m_fontCharsetCodePage; }
+
+    int DocumentCodePage() const { return m_codePage > 0 ? m_codePage : 1252; }
+
+    // The code page of \'hh bytes in the group: the current font's, else the
+    // document's. A font's name is in the code page of its own entry.
+    int CodePageOf(const Group &g) const
+    {
+        int codePage = 0;
+        if (g.dest == Dest::FontTable)
+            codePage = FontEntryCodePage();
+        else
+            codePage = m_fontCodePages.value(g.chars.font >= 0 ? g.chars.font : m_defaultFont);
+        return codePage > 0 ? codePage : DocumentCodePage();
+    }
+
+    CodePageDecoder &Decoder(int codePage)
+    {
+        std::unique_ptr<CodePageDecoder> &decoder = m_decoders[codePage];
+        if (!decoder)
+            decoder = std::make_unique<CodePageDecoder>(codePage);
+        return *decoder;
+    }
+
+    void AppendByte(const Group &g, unsigned char byte)
+    {
+        if (m_bytes.isEmpty()) {
+            m_bytesCodePage = CodePageOf(g);
+            m_leadPending = false;
+        }
+        m_bytes.append(char(byte));
+        m_leadPending = !m_leadPending && Decoder(m_bytesCodePage).IsLeadByte(byte);
+    }
+
+    // A double-byte character's trail byte may follow its \'hh lead byte as
+    // a character of its own ("\'83A", "\'95\\").
+    bool TakeTrailByte(QChar ch)
+    {
+        if (!m_leadPending || ch.unicode() <= 0x20 || ch.unicode() >= 0x7F)
+            return false;
+        m_bytes.append(char(ch.unicode()));
+        m_leadPending = false;
+        return true;
+    }
+
+    // Bytes of \'hh escapes, decoded together: a character of a multi-byte
+    // code page spans two of them.
     void FlushBytes(Group &g)
     {
         if (m_bytes.isEmpty())
             return;
         const QByteArray bytes = m_bytes;
         m_bytes.clear();
-        const QString text = m_codePage == 65001 ? QString::fromUtf8(bytes)
-                                                 : DecodeWindows1252(bytes);
-        Text(g, text);
+        m_leadPending = false;
+        if (g.dest == Dest::Skip || g.dest == Dest::ColorTable || g.dest == Dest::Bullet)
+            return; // nothing of it shows
+        Text(g, Decoder(m_bytesCodePage).Decode(bytes));
+    }
+
+    void EmitBlanks(Group &g)
+    {
+        if (m_blanks.isEmpty())
+            return;
+        const QString blanks = m_blanks;
+        m_blanks.clear();
+        Text(g, blanks);
     }
 
     void NewParagraph(Group &g)
@@ -288,6 +469,10 @@ private:
         }
         if (word != QLatin1String("u"))
             FlushBytes(g);
+        if (groupStart && DestinationOf(word))
+            m_blanks.clear();
+        else
+            EmitBlanks(g);
         Word(stack, word, hasParam, param, groupStart);
     }
 
@@ -304,21 +489,27 @@ private:
                 --m_skipChars;
                 return;
             }
+            EmitBlanks(g);
             if (ok)
-                m_bytes.append(char(value));
+                AppendByte(g, static_cast<unsigned char>(value));
             return;
         }
         if (m_skipChars > 0) {
             --m_skipChars;
             return;
         }
+        if ((ch == '\\' || ch == '{' || ch == '}') && TakeTrailByte(ch))
+            return;
         FlushBytes(g);
         if (ch == '*') {
+            // An ignorable destination follows, after blanks as well.
+            m_blanks.clear();
             m_starred = true;
-            if (g.dest == Dest::Text)
-                g.dest = Dest::Skip;
+            m_starredIn = g.dest;
+            g.dest = Dest::Skip;
             return;
         }
+        EmitBlanks(g);
         switch (ch.unicode()) {
         case '\\':
         case '{':
@@ -344,36 +535,19 @@ private:
     {
         Group &g = stack.back();
         const bool on = !hasParam || p != 0;
-        ParaState &para = m_paragraphs.back().para;
+        // A list's text carries its own paragraph words ("\pard"), which
+        // must not change the paragraph it stands in.
+        ParaState listTextPara;
+        ParaState &para = g.dest == Dest::ListText ? listTextPara : m_paragraphs.back().para;
 
-        // Destinations.
+        // Destinations, in groups whose text is read at all.
         if (groupStart || m_starred) {
             const bool starred = m_starred;
             m_starred = false;
-            if (w == QLatin1String("fonttbl")) {
-                g.dest = Dest::FontTable;
-                return;
-            }
-            if (w == QLatin1String("colortbl")) {
-                g.dest = Dest::ColorTable;
-                return;
-            }
-            if (w == QLatin1String("pn")) {
-                g.dest = Dest::Bullet;
-                return;
-            }
-            static const QStringList skipped{
-                "stylesheet", "info", "pict", "header", "footer", "headerl", "headerr",
-                "footerl", "footerr", "footnote", "pntext", "listtable", "listoverridetable",
-                "object", "field", "fldinst", "themedata", "colorschememapping", "latentstyles",
-                "rsidtbl", "generator", "xmlnstbl", "mmathPr", "datastore", "filetbl",
-                "revtbl", "listtext", "bkmkstart", "bkmkend", "nonshppict", "shp"};
-            if (starred) {
-                g.dest = Dest::Skip;
-                return;
-            }
-            if (skipped.contains(w)) {
-                g.dest = Dest::Skip;
+            const Dest outer = starred ? m_starredIn : g.dest;
+            const std::optional<Dest> dest = DestinationOf(w);
+            if (outer != Dest::Skip && (dest || starred)) {
+                StartDestination(g, w, dest.value_or(Dest::Skip), outer);
                 return;
             }
         }
@@ -387,6 +561,10 @@ private:
         if (g.dest == Dest::FontTable) {
             if (w == QLatin1String("f") && hasParam)
                 m_fontNumber = p;
+            else if (w == QLatin1String("fcharset") && hasParam)
+                m_fontCharsetCodePage = CharsetCodePage(p);
+            else if (w == QLatin1String("cpg") && hasParam)
+                m_fontCpg = p;
             return;
         }
         if (g.dest == Dest::ColorTable) {
@@ -470,17 +648,37 @@ private:
         // Every other control word is skipped.
     }
 
+    void StartDestination(Group &g, const QString &w, Dest dest, Dest outer)
+    {
+        const bool field = w == QLatin1String("field") || w == QLatin1String("fldrslt");
+        g.dest = field ? outer : dest;
+        if (w == QLatin1String("field")) {
+            g.field = int(m_fields.size());
+            m_fields.emplace_back();
+        } else if (w == QLatin1String("fldrslt") && g.field >= 0) {
+            g.href = HyperlinkTarget(m_fields[size_t(g.field)]);
+        }
+    }
+
     const QString &m_src;
     qsizetype m_pos = 0;
     bool m_groupStart = false;
+    QString m_blanks; // after a group's brace, before what decides whether they are text
     bool m_starred = false;
+    Dest m_starredIn = Dest::Text; // the group's destination before its "\*"
     int m_skipChars = 0;
-    int m_codePage = 1252;
+    int m_codePage = 0; // \ansicpg
     int m_defaultFont = 0;
     QByteArray m_bytes;
+    int m_bytesCodePage = 1252;
+    bool m_leadPending = false; // the last byte begins a double-byte character
+    std::unordered_map<int, std::unique_ptr<CodePageDecoder>> m_decoders;
     QHash<int, QString> m_fonts;
+    QHash<int, int> m_fontCodePages;
     QString m_fontName;
     int m_fontNumber = -1;
+    int m_fontCharsetCodePage = 0, m_fontCpg = 0;
+    std::vector<QString> m_fields; // instructions, one per field
     QList<QColor> m_colors;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorSet = false;

@@ -53,12 +53,24 @@ public:
         QString body;
         for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
             body += ParagraphStart(block);
+            QString link; // the hyperlink whose result the runs are written into
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
-                if (fragment.isValid())
-                    body += RunProps(StyleOf(fragment.charFormat(), base))
-                            + Escaped(fragment.text());
+                if (!fragment.isValid())
+                    continue;
+                const QTextCharFormat format = fragment.charFormat();
+                const QString href = format.isAnchor() ? format.anchorHref() : QString();
+                if (href != link) {
+                    if (!link.isEmpty())
+                        body += QStringLiteral("}}}");
+                    if (!href.isEmpty())
+                        body += HyperlinkStart(href);
+                    link = href;
+                }
+                body += RunProps(StyleOf(format, base)) + Escaped(fragment.text());
             }
+            if (!link.isEmpty())
+                body += QStringLiteral("}}}");
             if (block.next().isValid())
                 body += QStringLiteral("\\par\r\n");
         }
@@ -156,6 +168,24 @@ private:
         if (color > 0)
             s += QStringLiteral("\\cf%1").arg(color);
         return s + QLatin1Char(' ');
+    }
+
+    // A hyperlink is a field whose last result is the link's text; the result
+    // group stays open for the runs. Its target is quoted as field
+    // instructions quote, a backslash before a quote or a backslash.
+    static QString HyperlinkStart(const QString &href)
+    {
+        auto quoted = [](const QString &text) {
+            QString s = text;
+            s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+            s.replace(QLatin1Char('"'), QLatin1String("\\\""));
+            return QLatin1Char('"') + s + QLatin1Char('"');
+        };
+        const QString instruction = href.startsWith(QLatin1Char('#'))
+                                        ? QStringLiteral("HYPERLINK \\l ") + quoted(href.mid(1))
+                                        : QStringLiteral("HYPERLINK ") + quoted(href);
+        return QStringLiteral("{\\field{\\*\\fldinst{") + Escaped(instruction) +
+               QStringLiteral("}}{\\fldrslt{");
     }
 
     static QString Escaped(const QString &text)
