@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 QString TrailingMessage(bool deleting)
@@ -102,6 +104,7 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
     // and primary key.
     QStringList names;
     QSet<QString> generated;
+    QStringList stored; // what a row holds of its own: neither generated nor hidden
     QStringList primaryKey;
     {
         Statement info(api, db,
@@ -114,6 +117,8 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
             names.append(name);
             if (info.Column(2).toLongLong() != 0)
                 generated.insert(name.toLower());
+            else
+                stored.append(name);
             if (info.Column(1).toLongLong() > 0)
                 primaryKey.append(name);
         }
@@ -171,6 +176,15 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
     if (m_keyColumns.empty()) {
         if (rowidColumn < 0)
             return;
+        // A bare rowid names no row of its own: VACUUM renumbers it and a new
+        // row takes a freed one. Only the whole row tells the row read from
+        // another, and a result that leaves columns out cannot compare them.
+        for (const QString &column : std::as_const(stored))
+            if (std::none_of(m_columnTargets.begin(), m_columnTargets.end(),
+                             [&column](const QString &target) {
+                                 return target.compare(column, Qt::CaseInsensitive) == 0;
+                             }))
+                return;
         m_keyColumns = {rowidColumn};
         m_keyNames = {m_rowidName};
         m_bareRowid = true;

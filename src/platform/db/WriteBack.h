@@ -25,7 +25,9 @@ struct ResultColumn
 // How the rows of a result are found again in their table: by the rowid (or
 // its alias) or by the full primary key. Valid only when every column that
 // comes from a table comes from this one table, the key is among them and
-// the table is none of the engine's own ("sqlite_" in any letter case).
+// the table is none of the engine's own ("sqlite_" in any letter case). A
+// bare rowid (no key declared, or the declared one not shown) serves only
+// where the result shows every column of the table as well.
 class RowIdentity
 {
 public:
@@ -46,7 +48,7 @@ public:
     // there as the table then holds it. `newRow` holds the values to write.
     // A row is found by its key and by the values read, bound as they are
     // stored: a delete compares every writable column, an update those it
-    // writes, or every writable column where the key is a bare rowid (VACUUM
+    // writes, or the whole row where the key is a bare rowid (VACUUM
     // renumbers it, and a new row may take it), so that a row another program
     // changed, or put under the same rowid or key, is left alone.
     void Update(const SqliteApi &api, sqlite3 *db, RowStore &rows, int row,

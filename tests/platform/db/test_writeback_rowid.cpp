@@ -106,3 +106,65 @@ TEST_F(BareRowid, AnUpdateFindsARowByItsBareRowidOnlyWhereEveryColumnIsAsRead)
         }
     }
 }
+
+namespace {
+
+// Which results of a table are written back, by what they show of it.
+struct Shows
+{
+    const char *sql;
+    bool editable;
+    const char *edited = "v"; // the column an edit writes
+};
+
+const Shows ResultsOfTables[] = {
+    // Without a declared key the rowid is no identity of its own: the row
+    // read is known again only by all of its columns.
+    {"SELECT rowid, v FROM r", false},
+    {"SELECT rowid, v, w FROM r", false},
+    {"SELECT rowid, v, w + 0 AS w, h FROM r", false},
+    {"SELECT rowid, v, w, h FROM r", true},
+    {"SELECT h, rowid, * FROM r", true},
+    {"SELECT OID, V, W, H FROM r WHERE w > 1", true},
+    {"SELECT * FROM whole", true},
+    {"SELECT * FROM part", false},
+    // A generated column follows from the others.
+    {"SELECT rowid, a, b FROM g", true, "a"},
+    {"SELECT rowid, a, c FROM g", false, "a"},
+    // A declared key keeps its rule, also where other columns are left out;
+    // the rowid of its table is bare where the key is not shown.
+    {"SELECT k, v FROM tk", true},
+    {"SELECT rowid, v FROM tk", false},
+    {"SELECT rowid, k, v, w FROM tk", true},
+    {"SELECT id, v FROM ik", true},
+    {"SELECT rowid, v FROM ik", true},
+};
+
+} // namespace
+
+TEST_F(DbTest, ARowidWithoutADeclaredKeyServesOnlyAResultThatShowsEveryColumn)
+{
+    connection.ExecSQL("CREATE TABLE r(v VARCHAR(10), w INTEGER, h VARCHAR(10));"
+                       "INSERT INTO r VALUES ('same', 1, 'h1'), ('same', 2, 'h2');"
+                       "CREATE VIEW whole AS SELECT rowid AS id, v, w, h FROM r;"
+                       "CREATE VIEW part AS SELECT rowid AS id, v FROM r;"
+                       "CREATE TABLE g(a TEXT, b TEXT, c TEXT GENERATED ALWAYS AS (a || b));"
+                       "INSERT INTO g(a, b) VALUES ('a', 'b');"
+                       "CREATE TABLE tk(k TEXT PRIMARY KEY, v VARCHAR(10), w INTEGER);"
+                       "INSERT INTO tk VALUES ('a', 'same', 1), ('b', 'same', 2);"
+                       "CREATE TABLE ik(id INTEGER PRIMARY KEY, v VARCHAR(10), w INTEGER);"
+                       "INSERT INTO ik VALUES (1, 'same', 1), (2, 'same', 2);");
+    for (const Shows &c : ResultsOfTables) {
+        if (!c.editable) {
+            ExpectReadOnlyResult(c.sql);
+            continue;
+        }
+        SCOPED_TRACE(c.sql);
+        auto query = Query(c.sql);
+        ASSERT_TRUE(query->CanModify());
+        query->Edit();
+        query->FieldByName(c.edited)->SetAsString("x");
+        EXPECT_EQ(ErrorOf([&] { query->Post(); }), "");
+        EXPECT_EQ(query->FieldByName(c.edited)->AsString(), "x");
+    }
+}
