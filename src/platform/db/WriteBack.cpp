@@ -63,6 +63,22 @@ private:
     std::vector<bool> m_made;
 };
 
+// The columns that a row of the table holds of its own (neither generated
+// nor hidden), in the table's order.
+QStringList StoredColumns(const SqliteApi &api, sqlite3 *db, const QString &database,
+                          const QString &table)
+{
+    Statement info(api, db,
+                   QStringLiteral("SELECT name FROM pragma_table_xinfo(?1, ?2) WHERE hidden = 0 "
+                                  "ORDER BY cid"));
+    info.Bind(1, QVariant(table));
+    info.Bind(2, QVariant(database));
+    QStringList names;
+    while (info.Step())
+        names.append(info.Column(0).toString());
+    return names;
+}
+
 void BindInPlace(Statement &statement, int first, const std::vector<RowStore::Cell> &cells)
 {
     for (const RowStore::Cell &cell : cells)
@@ -104,7 +120,6 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
     // and primary key.
     QStringList names;
     QSet<QString> generated;
-    QStringList stored; // what a row holds of its own: neither generated nor hidden
     QStringList primaryKey;
     {
         Statement info(api, db,
@@ -117,8 +132,6 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
             names.append(name);
             if (info.Column(2).toLongLong() != 0)
                 generated.insert(name.toLower());
-            else
-                stored.append(name);
             if (info.Column(1).toLongLong() > 0)
                 primaryKey.append(name);
         }
@@ -179,7 +192,8 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
         // A bare rowid names no row of its own: VACUUM renumbers it and a new
         // row takes a freed one. Only the whole row tells the row read from
         // another, and a result that leaves columns out cannot compare them.
-        for (const QString &column : std::as_const(stored))
+        const QStringList stored = StoredColumns(api, db, m_database, m_table);
+        for (const QString &column : stored)
             if (std::none_of(m_columnTargets.begin(), m_columnTargets.end(),
                              [&column](const QString &target) {
                                  return target.compare(column, Qt::CaseInsensitive) == 0;
@@ -188,8 +202,17 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
         m_keyColumns = {rowidColumn};
         m_keyNames = {m_rowidName};
         m_bareRowid = true;
+        m_storedColumns = stored;
     }
     m_valid = true;
+}
+
+void RowIdentity::CheckWholeRowCompared(const SqliteApi &api, sqlite3 *db, bool deleting) const
+{
+    // A column added since the rows were read is one the comparison leaves
+    // out: a new row under the rowid read may differ from it only there.
+    if (m_bareRowid && StoredColumns(api, db, m_database, m_table) != m_storedColumns)
+        throw EDatabaseError(TrailingMessage(deleting));
 }
 
 bool RowIdentity::Writable(int column) const
@@ -336,6 +359,7 @@ void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, RowStore &rows, int 
     const QString condition = RowAsRead(m_bareRowid ? WritableColumns() : written, read, asRead);
     TypedCells typed(newRow);
     InSavepoint(api, db, [&] {
+        CheckWholeRowCompared(api, db, false);
         Statement update(api, db,
                          QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                              .arg(Target(), sets.join(QLatin1String(", ")), condition));
@@ -410,6 +434,7 @@ void RowIdentity::Delete(const SqliteApi &api, sqlite3 *db, const RowStore &rows
     std::vector<RowStore::Cell> asRead;
     const QString condition = RowAsRead(WritableColumns(), rows.Cells(row), asRead);
     InSavepoint(api, db, [&] {
+        CheckWholeRowCompared(api, db, true);
         Statement remove(api, db,
                          QStringLiteral("DELETE FROM %1 WHERE %2").arg(Target(), condition));
         BindInPlace(remove, 1, asRead);

@@ -75,6 +75,9 @@ private:
                 const std::vector<RowStore::Cell> &keyValues, const std::vector<QVariant> &newRow,
                 RowStore &rows, int row) const;
     std::vector<int> WritableColumns() const;
+    // Inside the write's savepoint: throws where the key is a bare rowid and
+    // the table's columns are no longer those the rows were read with.
+    void CheckWholeRowCompared(const SqliteApi &api, sqlite3 *db, bool deleting) const;
 
     bool m_valid = false;
     bool m_bareRowid = false; // the key is a rowid that no column declares
@@ -85,4 +88,5 @@ private:
     std::vector<bool> m_columnWritable;   // not generated
     std::vector<int> m_keyColumns;        // result columns of the key
     QStringList m_keyNames;               // their names in the table (or the rowid name)
+    QStringList m_storedColumns;          // a bare rowid's table: its columns as read
 };

@@ -6,6 +6,8 @@ namespace {
 
 const QString CannotUpdate =
     QStringLiteral("Row cannot be located for updating. The row may have been changed or deleted.");
+const QString CannotDelete =
+    QStringLiteral("Row cannot be located for deleting. The row may have been changed or deleted.");
 
 // Four rows that differ only in w: where the row is found by a bare rowid,
 // VACUUM or a new row can put another row of equal v under the rowid read.
@@ -44,6 +46,11 @@ const OtherProcess Cases[] = {
      "same1 same2 same3 same99"},
     {"bare rowid, another column changed", Bare, "SELECT rowid, v, w FROM r",
      "UPDATE r SET w = 33 WHERE w = 3", 3, false, "same1 same2 same4 same33"},
+    // The new row equals the one read in every column the rows were read with.
+    {"bare rowid reused after a column was added", Bare, "SELECT rowid, v, w FROM r",
+     "ALTER TABLE r ADD COLUMN x; DELETE FROM r WHERE w = 4;"
+     " INSERT INTO r VALUES ('same', 4, 'theirs');",
+     4, false, "same1 same2 same3 same4"},
     {"bare rowid, nothing changed", Bare, "SELECT rowid, v, w FROM r", "", 3, true,
      "same1 same2 mine3 same4"},
     // A key declared by the table is the row's own identity.
@@ -81,7 +88,7 @@ protected:
 
 } // namespace
 
-TEST_F(BareRowid, AnUpdateFindsARowByItsBareRowidOnlyWhereEveryColumnIsAsRead)
+TEST_F(BareRowid, AWriteFindsARowByItsBareRowidOnlyWhereEveryColumnIsAsRead)
 {
     for (const Shown shown : {Shown::TableView, Shown::LiveResult}) {
         for (const OtherProcess &c : Cases) {
@@ -102,6 +109,11 @@ TEST_F(BareRowid, AnUpdateFindsARowByItsBareRowidOnlyWhereEveryColumnIsAsRead)
             EXPECT_EQ(dataSet->State(), c.posts ? TDataSetState::dsBrowse : TDataSetState::dsEdit);
             EXPECT_EQ(dataSet->FieldByName("v")->AsString(), "mine");
             dataSet->Cancel();
+            // What an update may not reach, a delete may not either.
+            if (!c.posts) {
+                EXPECT_EQ(ErrorOf([&] { dataSet->Delete(); }), CannotDelete);
+                EXPECT_EQ(fileRows(), c.file);
+            }
             EXPECT_FALSE(connection.InTransaction());
         }
     }
