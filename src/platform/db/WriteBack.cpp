@@ -3,6 +3,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/SqliteApi.h"
 #include "platform/db/Statement.h"
+#include "platform/db/StoredText.h"
 
 #include <QSet>
 
@@ -204,6 +205,7 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
         m_bareRowid = true;
         m_storedColumns = stored;
     }
+    m_utf16Texts = IsUtf16Database(api, db);
     m_valid = true;
 }
 
@@ -322,6 +324,7 @@ void RowIdentity::ReRead(const SqliteApi &api, sqlite3 *db, const QString &condi
     Statement read(api, db,
                    QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                        .arg(selected.join(QLatin1String(", ")), Target(), condition));
+    read.SetUtf16Texts(m_utf16Texts);
     BindInPlace(read, 1, keyValues);
     // Without a row (e.g. a trigger removed it) the row keeps what was written.
     const bool found = read.Step();
@@ -363,6 +366,7 @@ void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, RowStore &rows, int 
         Statement update(api, db,
                          QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                              .arg(Target(), sets.join(QLatin1String(", ")), condition));
+        update.SetUtf16Texts(m_utf16Texts);
         int index = 1;
         for (int column : written)
             update.BindInPlace(index++, typed(column));
@@ -437,6 +441,7 @@ void RowIdentity::Delete(const SqliteApi &api, sqlite3 *db, const RowStore &rows
         CheckWholeRowCompared(api, db, true);
         Statement remove(api, db,
                          QStringLiteral("DELETE FROM %1 WHERE %2").arg(Target(), condition));
+        remove.SetUtf16Texts(m_utf16Texts);
         BindInPlace(remove, 1, asRead);
         remove.RunToEnd();
         if (api.changes(db) != 1)

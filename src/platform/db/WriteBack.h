@@ -80,7 +80,8 @@ private:
     void CheckWholeRowCompared(const SqliteApi &api, sqlite3 *db, bool deleting) const;
 
     bool m_valid = false;
-    bool m_bareRowid = false; // the key is a rowid that no column declares
+    bool m_bareRowid = false;  // the key is a rowid that no column declares
+    bool m_utf16Texts = false; // the rows' texts were read as the code units stored
     QString m_database;
     QString m_table;
     QString m_rowidName;
