@@ -340,6 +340,39 @@ void RowIdentity::ReRead(const SqliteApi &api, sqlite3 *db, const QString &condi
     rows.Replace(row, cells);
 }
 
+QString RowIdentity::FindAsRead(const SqliteApi &api, sqlite3 *db, const QString &condition,
+                                const std::vector<RowStore::Cell> &asRead,
+                                const std::vector<RowStore::Cell> &read,
+                                std::vector<RowStore::Cell> &found) const
+{
+    // Found by a read, then written by its rowid or key alone: the engine's
+    // UPDATE reads a value that its WHERE compares several times over (a row
+    // of a 20 MB blob took it ten times as long as this SELECT). Both run in
+    // the savepoint's one transaction: a change that another connection
+    // makes in between fails the write (the database is locked, or its
+    // snapshot stale) instead of letting it pass.
+    const QString target =
+        m_rowidName.isEmpty() ? QStringLiteral("count(*)") : QuoteIdentifier(m_rowidName);
+    Statement find(api, db,
+                   QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(target, Target(), condition));
+    find.SetUtf16Texts(m_utf16Texts);
+    BindInPlace(find, 1, asRead);
+    if (!find.Step())
+        throw EDatabaseError(TrailingMessage(false));
+    if (m_rowidName.isEmpty()) {
+        // A table without rowid: its declared key names one row at most.
+        if (find.ColumnCell(0).integer != 1)
+            throw EDatabaseError(TrailingMessage(false));
+        for (int column : m_keyColumns)
+            found.push_back(read[size_t(column)]);
+        return KeyCondition();
+    }
+    found = {find.ColumnCell(0)};
+    if (find.Step())
+        throw EDatabaseError(TrailingMessage(false));
+    return QuoteIdentifier(m_rowidName) + QLatin1String(" = ?");
+}
+
 void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, RowStore &rows, int row,
                          const std::vector<QVariant> &newRow,
                          const std::vector<bool> &changed) const
@@ -363,14 +396,16 @@ void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, RowStore &rows, int 
     TypedCells typed(newRow);
     InSavepoint(api, db, [&] {
         CheckWholeRowCompared(api, db, false);
+        std::vector<RowStore::Cell> found;
+        const QString where = FindAsRead(api, db, condition, asRead, read, found);
         Statement update(api, db,
                          QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                             .arg(Target(), sets.join(QLatin1String(", ")), condition));
+                             .arg(Target(), sets.join(QLatin1String(", ")), where));
         update.SetUtf16Texts(m_utf16Texts);
         int index = 1;
         for (int column : written)
             update.BindInPlace(index++, typed(column));
-        BindInPlace(update, index, asRead);
+        BindInPlace(update, index, found);
         update.RunToEnd();
         if (api.changes(db) != 1)
             throw EDatabaseError(TrailingMessage(false));

@@ -69,6 +69,14 @@ private:
     // the parameters in order.
     QString RowAsRead(const std::vector<int> &compared, const std::vector<RowStore::Cell> &row,
                       std::vector<RowStore::Cell> &values) const;
+    // Inside the write's savepoint: finds the one row that `condition` (with
+    // `asRead` bound) names and gives the condition that names it by its
+    // rowid or key alone, its values in `found`; throws where there is no
+    // such row or more than one. `read` is the row as read.
+    QString FindAsRead(const SqliteApi &api, sqlite3 *db, const QString &condition,
+                       const std::vector<RowStore::Cell> &asRead,
+                       const std::vector<RowStore::Cell> &read,
+                       std::vector<RowStore::Cell> &found) const;
     // Puts the row found by `condition` into row `row` of `rows`, the table's
     // columns as the engine holds them, the others from `newRow`.
     void ReRead(const SqliteApi &api, sqlite3 *db, const QString &condition,
