@@ -347,3 +347,28 @@ TEST_F(GridWriteBack, ARowFoundByItsBareRowidIsWrittenOrDeletedOnlyWhereItsWhole
         }
     }
 }
+
+TEST_F(GridWriteBack, ATextOfALoneSurrogateInAUtf16DatabaseIsEditedAndDeletedInTheGrid)
+{
+    // 'a', a high surrogate without its low half, 'b': UTF-16LE as stored.
+    TfrmCorvanemain &w = startWith("PRAGMA encoding = 'UTF-16le';"
+                                   "CREATE TABLE r(t VARCHAR(10), u INTEGER);"
+                                   "INSERT INTO r VALUES (CAST(x'610000d86200' AS TEXT), 1),"
+                                   " (CAST(x'610000d86300' AS TEXT), 2);");
+    OpenListedTable(w, "r");
+    ASSERT_TRUE(w.LiteTable1->CanModify());
+    dialogs.clear();
+
+    goToCell(0, 1);
+    keys("7");
+    key(Qt::Key_Down);
+    EXPECT_EQ(boxes(), "");
+    EXPECT_EQ(file("SELECT group_concat(hex(t) || ':' || u, ' ') FROM r").toStdString(),
+              "610000D86200:7 610000D86300:2");
+
+    dialogs.answers = {mrOk};
+    click("nbDelete");
+    EXPECT_EQ(boxes(), "Delete record?");
+    EXPECT_EQ(file("SELECT group_concat(hex(t) || ':' || u, ' ') FROM r").toStdString(),
+              "610000D86200:7");
+}
