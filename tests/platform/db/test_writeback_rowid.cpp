@@ -73,11 +73,7 @@ protected:
     {
         if (shown == Shown::LiveResult)
             return Query(c.liveSql);
-        auto table = std::make_unique<TLiteTable>();
-        table->SetConnection(&connection);
-        table->SetTableName("r");
-        table->Open();
-        return table;
+        return TableView("r");
     }
 
     QString fileRows()

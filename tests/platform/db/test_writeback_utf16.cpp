@@ -111,11 +111,7 @@ protected:
     {
         if (live)
             return Query(table.liveSql);
-        auto view = std::make_unique<TLiteTable>();
-        view->SetConnection(&connection);
-        view->SetTableName("o");
-        view->Open();
-        return view;
+        return TableView("o");
     }
 
     std::unique_ptr<SecondConnection> other;
