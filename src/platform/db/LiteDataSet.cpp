@@ -113,12 +113,13 @@ void TLiteDataSet::ResolveIdentity(sqlite3_stmt *stmt, FetchResult &result) cons
                            Utf8(api.column_origin_name(stmt, i))});
     sqlite3 *db = m_connection->Handle();
     std::vector<int> subqueryColumns;
-    const bool singleTable = IsSingleTableSelect(result.producingSql, CatalogueViews(api, db),
-                                                 {&subqueryColumns, int(columns.size())});
+    const bool singleTable =
+        IsSingleTableSelect(result.producingSql, CatalogueViews(api, db),
+                            {&subqueryColumns, int(columns.size())});
     // A subquery's column is computed, whatever origin the engine names for it.
     for (int column : subqueryColumns)
-        columns[size_t(column)] = {
-            columns[size_t(column)].name, columns[size_t(column)].declaredType, {}, {}, {}};
+        columns[size_t(column)] = {columns[size_t(column)].name,
+                                   columns[size_t(column)].declaredType, {}, {}, {}};
     result.identity.Resolve(api, db, columns, result.producingReadOnly, singleTable);
     // A value cut by a rule must never be written back as if it were whole.
     const std::vector<bool> &cut = result.fieldsDefined ? result.cutColumns : m_cutColumns;
