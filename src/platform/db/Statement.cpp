@@ -134,8 +134,10 @@ RowStore::Cell Statement::ColumnCell(int column) const
     case SQLITE_TEXT:
         cell.kind = RowStore::Kind::Text;
         if (m_utf16Texts) {
-            if (m_texts.size() <= size_t(column))
-                m_texts.resize(size_t(column) + 1);
+            // One buffer per column, made at once: a cell read before points
+            // into its buffer, which must not move.
+            if (m_texts.empty())
+                m_texts.resize(size_t(m_api.column_count(m_stmt)));
             const auto *units = static_cast<const char16_t *>(m_api.column_text16(m_stmt, column));
             const std::string_view text = Utf16AsUtf8(
                 m_texts[size_t(column)], units, size_t(m_api.column_bytes16(m_stmt, column)) / 2);
