@@ -26,6 +26,8 @@ protected:
     }
 
     QString file(const QString &sql) { return SecondConnection(databasePath()).text(sql); }
+    // The texts of the boxes shown, in order.
+    std::string boxes() const { return dialogs.texts().join("|").toStdString(); }
 };
 
 const char *const Pairs = "CREATE TABLE s(id INTEGER PRIMARY KEY, v VARCHAR(10));"
@@ -237,4 +239,136 @@ TEST_F(GridWriteBack, ATextThatIsNotUtf8IsEditedAndDeletedInTheGrid)
     EXPECT_EQ(file("SELECT group_concat(hex(t), ' ') FROM o"), "6D696E65");
     ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.texts().join("|").toStdString();
     EXPECT_EQ(dialogs.last().text, "Delete record?");
+}
+
+namespace {
+
+// Four rows of a table without a declared key that differ only in the
+// columns w and h; the user acts on v of the row read under `rowid`.
+const char *const HiddenColumns =
+    "DROP TABLE IF EXISTS r; CREATE TABLE r(v VARCHAR(10), w INTEGER, h VARCHAR(10));"
+    "INSERT INTO r VALUES ('same', 1, 'h1'), ('same', 2, 'h2'), ('same', 3, 'h3'),"
+    " ('same', 4, 'h4');";
+const char *const RowsOfHidden =
+    "SELECT group_concat(v || w || h, ' ') FROM (SELECT * FROM r ORDER BY w)";
+const QString NotLocatedForUpdating =
+    "Row cannot be located for updating. The row may have been changed or deleted.";
+const QString NotLocatedForDeleting =
+    "Row cannot be located for deleting. The row may have been changed or deleted.";
+
+struct OtherProcessChange
+{
+    const char *name;
+    const char *change;
+    int rowid;
+    const char *untouched; // the file after the change, when the user's act is refused
+    // Where the result shows every column: the file after the edit and after
+    // the delete; null where they are refused.
+    const char *edited;
+    const char *deleted;
+};
+
+const OtherProcessChange OtherProcessChanges[] = {
+    {"a new row took the freed rowid",
+     "DELETE FROM r WHERE w = 4; INSERT INTO r VALUES ('same', 99, 'theirs');", 4,
+     "same1h1 same2h2 same3h3 same99theirs", nullptr, nullptr},
+    {"VACUUM renumbered the rowids", "DELETE FROM r WHERE w = 1; VACUUM;", 3,
+     "same2h2 same3h3 same4h4", nullptr, nullptr},
+    {"a column the result does not show changed", "UPDATE r SET h = 'theirs' WHERE w = 3", 3,
+     "same1h1 same2h2 same3theirs same4h4", nullptr, nullptr},
+    {"nothing changed", "", 3, "same1h1 same2h2 same3h3 same4h4", "same1h1 same2h2 mine3h3 same4h4",
+     "same1h1 same2h2 same4h4"},
+};
+
+struct ResultShown
+{
+    const char *sql;
+    bool showsEveryColumn;
+};
+
+const ResultShown ResultsShown[] = {
+    {"SELECT rowid, v FROM r", false},
+    {"SELECT rowid, v, w, h FROM r", true},
+};
+
+} // namespace
+
+TEST_F(GridWriteBack, ARowFoundByItsBareRowidIsWrittenOrDeletedOnlyWhereItsWholeRowIsAsRead)
+{
+    TfrmCorvanemain &w = startWith(nullptr);
+    w.chkReqLive->setChecked(true);
+    SecondConnection other(databasePath());
+    for (const ResultShown &result : ResultsShown) {
+        for (const OtherProcessChange &c : OtherProcessChanges) {
+            SCOPED_TRACE(QString("%1, %2").arg(result.sql, c.name).toStdString());
+            ASSERT_TRUE(other.exec(HiddenColumns));
+            runSql(result.sql);
+            ASSERT_EQ(w.GridDataSet(), static_cast<TDataSet *>(w.LiteQuery1));
+            ASSERT_EQ(w.LiteQuery1->RecordCount(), 4);
+            EXPECT_EQ(w.LiteQuery1->CanModify(), result.showsEveryColumn);
+            ASSERT_TRUE(other.exec(c.change));
+            dialogs.clear();
+
+            // The user types into v of the row and moves to the row above.
+            goToCell(c.rowid - 1, 1);
+            keys("mine");
+            key(Qt::Key_Up);
+            const char *edited = result.showsEveryColumn ? c.edited : nullptr;
+            EXPECT_EQ(file(RowsOfHidden).toStdString(), edited ? edited : c.untouched);
+            if (result.showsEveryColumn && !edited) {
+                EXPECT_EQ(boxes(), NotLocatedForUpdating.toStdString());
+                EXPECT_EQ(w.LiteQuery1->State(), TDataSetState::dsEdit);
+                key(Qt::Key_Escape);
+            } else {
+                EXPECT_EQ(boxes(), "");
+            }
+            ASSERT_EQ(w.LiteQuery1->State(), TDataSetState::dsBrowse);
+            if (edited) {
+                // The delete starts again from the rows as they were.
+                ASSERT_TRUE(other.exec(HiddenColumns));
+                runSql(result.sql);
+                ASSERT_TRUE(other.exec(c.change));
+            }
+
+            // The navigator's delete on the same row.
+            goToCell(c.rowid - 1, 1);
+            dialogs.clear();
+            dialogs.answers = {mrOk};
+            click("nbDelete");
+            const char *deleted = result.showsEveryColumn ? c.deleted : nullptr;
+            if (!result.showsEveryColumn)
+                EXPECT_EQ(boxes(), "");
+            else if (deleted)
+                EXPECT_EQ(boxes(), "Delete record?");
+            else
+                EXPECT_EQ(boxes(), "Delete record?|" + NotLocatedForDeleting.toStdString());
+            EXPECT_EQ(file(RowsOfHidden).toStdString(), deleted ? deleted : c.untouched);
+            EXPECT_EQ(w.LiteQuery1->RecordCount(), deleted ? 3 : 4);
+        }
+    }
+}
+
+TEST_F(GridWriteBack, ATextOfALoneSurrogateInAUtf16DatabaseIsEditedAndDeletedInTheGrid)
+{
+    // 'a', a high surrogate without its low half, 'b': UTF-16LE as stored.
+    TfrmCorvanemain &w = startWith("PRAGMA encoding = 'UTF-16le';"
+                                   "CREATE TABLE r(t VARCHAR(10), u INTEGER);"
+                                   "INSERT INTO r VALUES (CAST(x'610000d86200' AS TEXT), 1),"
+                                   " (CAST(x'610000d86300' AS TEXT), 2);");
+    OpenListedTable(w, "r");
+    ASSERT_TRUE(w.LiteTable1->CanModify());
+    dialogs.clear();
+
+    goToCell(0, 1);
+    keys("7");
+    key(Qt::Key_Down);
+    EXPECT_EQ(boxes(), "");
+    EXPECT_EQ(file("SELECT group_concat(hex(t) || ':' || u, ' ') FROM r").toStdString(),
+              "610000D86200:7 610000D86300:2");
+
+    dialogs.answers = {mrOk};
+    click("nbDelete");
+    EXPECT_EQ(boxes(), "Delete record?");
+    EXPECT_EQ(file("SELECT group_concat(hex(t) || ':' || u, ' ') FROM r").toStdString(),
+              "610000D86200:7");
 }

@@ -4,6 +4,7 @@
 #include "platform/db/RowStore.h"
 #include "platform/db/SqliteApi.h"
 #include "platform/db/Statement.h"
+#include "platform/db/StoredText.h"
 #include "platform/db/TypeMapping.h"
 
 #include <QHash>
@@ -209,6 +210,10 @@ void TLiteDataSet::Fetch(sqlite3_stmt *stmt, bool define, int hidden, FetchResul
         DefineFields(stmt, rc == SQLITE_ROW, hidden, result);
         result.columnSignature = std::move(signature);
     }
+    // A UTF-16 database's texts are read as the code units stored: the
+    // engine's own UTF-8 of them may not find their row again.
+    const bool utf16 = IsUtf16Database(api, db);
+    std::vector<std::string> texts(utf16 ? size_t(columns) : 0);
     // The hot loop: one pass; each row is sized first, then its cells are copied
     // once, straight from the engine's buffers into the row store.
     std::vector<int> types(static_cast<size_t>(columns));
@@ -219,7 +224,14 @@ void TLiteDataSet::Fetch(sqlite3_stmt *stmt, bool define, int hidden, FetchResul
         for (int c = 0; c < columns; ++c) {
             const int type = api.column_type(stmt, c);
             types[size_t(c)] = type;
-            if (type == SQLITE_TEXT) {
+            if (type == SQLITE_TEXT && utf16) {
+                const auto *units = static_cast<const char16_t *>(api.column_text16(stmt, c));
+                const std::string_view text =
+                    Utf16AsUtf8(texts[size_t(c)], units, size_t(api.column_bytes16(stmt, c)) / 2);
+                data[size_t(c)] = text.data();
+                sizes[size_t(c)] = int(text.size());
+                bytes += RowStore::CellBytes(RowStore::Kind::Text, sizes[size_t(c)]);
+            } else if (type == SQLITE_TEXT) {
                 data[size_t(c)] = reinterpret_cast<const char *>(api.column_text(stmt, c));
                 sizes[size_t(c)] = api.column_bytes(stmt, c);
                 bytes += RowStore::CellBytes(RowStore::Kind::Text, sizes[size_t(c)]);

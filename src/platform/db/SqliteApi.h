@@ -29,12 +29,15 @@ struct SqliteApi
     decltype(&sqlite3_column_int64) column_int64 = nullptr;
     decltype(&sqlite3_column_double) column_double = nullptr;
     decltype(&sqlite3_column_text) column_text = nullptr;
+    decltype(&sqlite3_column_text16) column_text16 = nullptr;
     decltype(&sqlite3_column_blob) column_blob = nullptr;
     decltype(&sqlite3_column_bytes) column_bytes = nullptr;
+    decltype(&sqlite3_column_bytes16) column_bytes16 = nullptr;
     decltype(&sqlite3_bind_null) bind_null = nullptr;
     decltype(&sqlite3_bind_int64) bind_int64 = nullptr;
     decltype(&sqlite3_bind_double) bind_double = nullptr;
     decltype(&sqlite3_bind_text) bind_text = nullptr;
+    decltype(&sqlite3_bind_text16) bind_text16 = nullptr;
     decltype(&sqlite3_bind_blob) bind_blob = nullptr;
     decltype(&sqlite3_changes) changes = nullptr;
     decltype(&sqlite3_last_insert_rowid) last_insert_rowid = nullptr;

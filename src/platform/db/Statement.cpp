@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/db/SqliteApi.h"
+#include "platform/db/StoredText.h"
 
 const QString MoreThanOneStatementMessage =
     QStringLiteral("SQL text refused: it holds more than one statement.");
@@ -85,7 +86,14 @@ void Statement::BindInPlace(int index, const RowStore::Cell &cell)
         rc = m_api.bind_double(m_stmt, index, cell.real);
         break;
     case RowStore::Kind::Text:
-        rc = m_api.bind_text(m_stmt, index, data, cell.size, SQLITE_STATIC);
+        if (m_utf16Texts && HoldsLoneSurrogate(data, size_t(cell.size))) {
+            // Bound as UTF-8, the engine would store another character there.
+            const std::u16string units = Utf16Units(data, size_t(cell.size));
+            rc = m_api.bind_text16(m_stmt, index, units.data(), int(units.size() * 2),
+                                   SQLITE_TRANSIENT);
+        } else {
+            rc = m_api.bind_text(m_stmt, index, data, cell.size, SQLITE_STATIC);
+        }
         break;
     case RowStore::Kind::Blob:
         rc = m_api.bind_blob(m_stmt, index, data, cell.size, SQLITE_STATIC);
@@ -125,8 +133,20 @@ RowStore::Cell Statement::ColumnCell(int column) const
         break;
     case SQLITE_TEXT:
         cell.kind = RowStore::Kind::Text;
-        cell.data = reinterpret_cast<const char *>(m_api.column_text(m_stmt, column));
-        cell.size = m_api.column_bytes(m_stmt, column);
+        if (m_utf16Texts) {
+            // One buffer per column, made at once: a cell read before points
+            // into its buffer, which must not move.
+            if (m_texts.empty())
+                m_texts.resize(size_t(m_api.column_count(m_stmt)));
+            const auto *units = static_cast<const char16_t *>(m_api.column_text16(m_stmt, column));
+            const std::string_view text = Utf16AsUtf8(
+                m_texts[size_t(column)], units, size_t(m_api.column_bytes16(m_stmt, column)) / 2);
+            cell.data = text.data();
+            cell.size = int(text.size());
+        } else {
+            cell.data = reinterpret_cast<const char *>(m_api.column_text(m_stmt, column));
+            cell.size = m_api.column_bytes(m_stmt, column);
+        }
         break;
     case SQLITE_BLOB:
         cell.kind = RowStore::Kind::Blob;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -41,6 +42,10 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     sqlite3_stmt *Handle() const { return m_stmt; }
+    // The database stores its texts as UTF-16: ColumnCell reads them, and
+    // BindInPlace binds them, in the form that keeps every code unit
+    // (StoredText.h).
+    void SetUtf16Texts(bool utf16) { m_utf16Texts = utf16; }
     void Bind(int index, const QVariant &value); // 1-based; QVariant kinds as in RowStore
     // Binds a stored value exactly as it is held (a text's bytes are not
     // decoded) and without a copy: the bytes must stay as they are until the
@@ -57,6 +62,8 @@ private:
     const SqliteApi &m_api;
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    bool m_utf16Texts = false;
+    mutable std::vector<std::string> m_texts; // per column: a UTF-16 text as read
 };
 
 // Throws the engine's current message for `db` (or the text of `rc`).

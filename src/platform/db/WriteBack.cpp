@@ -3,8 +3,11 @@
 #include "platform/core/Exception.h"
 #include "platform/db/SqliteApi.h"
 #include "platform/db/Statement.h"
+#include "platform/db/StoredText.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +63,22 @@ private:
     std::vector<RowStore::Cell> m_cells;
     std::vector<bool> m_made;
 };
+
+// The columns that a row of the table holds of its own (neither generated
+// nor hidden), in the table's order.
+QStringList StoredColumns(const SqliteApi &api, sqlite3 *db, const QString &database,
+                          const QString &table)
+{
+    Statement info(api, db,
+                   QStringLiteral("SELECT name FROM pragma_table_xinfo(?1, ?2) WHERE hidden = 0 "
+                                  "ORDER BY cid"));
+    info.Bind(1, QVariant(table));
+    info.Bind(2, QVariant(database));
+    QStringList names;
+    while (info.Step())
+        names.append(info.Column(0).toString());
+    return names;
+}
 
 void BindInPlace(Statement &statement, int first, const std::vector<RowStore::Cell> &cells)
 {
@@ -171,11 +190,31 @@ void RowIdentity::Resolve(const SqliteApi &api, sqlite3 *db,
     if (m_keyColumns.empty()) {
         if (rowidColumn < 0)
             return;
+        // A bare rowid names no row of its own: VACUUM renumbers it and a new
+        // row takes a freed one. Only the whole row tells the row read from
+        // another, and a result that leaves columns out cannot compare them.
+        const QStringList stored = StoredColumns(api, db, m_database, m_table);
+        for (const QString &column : stored)
+            if (std::none_of(m_columnTargets.begin(), m_columnTargets.end(),
+                             [&column](const QString &target) {
+                                 return target.compare(column, Qt::CaseInsensitive) == 0;
+                             }))
+                return;
         m_keyColumns = {rowidColumn};
         m_keyNames = {m_rowidName};
         m_bareRowid = true;
+        m_storedColumns = stored;
     }
+    m_utf16Texts = IsUtf16Database(api, db);
     m_valid = true;
+}
+
+void RowIdentity::CheckWholeRowCompared(const SqliteApi &api, sqlite3 *db, bool deleting) const
+{
+    // A column added since the rows were read is one the comparison leaves
+    // out: a new row under the rowid read may differ from it only there.
+    if (m_bareRowid && StoredColumns(api, db, m_database, m_table) != m_storedColumns)
+        throw EDatabaseError(TrailingMessage(deleting));
 }
 
 bool RowIdentity::Writable(int column) const
@@ -285,6 +324,7 @@ void RowIdentity::ReRead(const SqliteApi &api, sqlite3 *db, const QString &condi
     Statement read(api, db,
                    QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                        .arg(selected.join(QLatin1String(", ")), Target(), condition));
+    read.SetUtf16Texts(m_utf16Texts);
     BindInPlace(read, 1, keyValues);
     // Without a row (e.g. a trigger removed it) the row keeps what was written.
     const bool found = read.Step();
@@ -298,6 +338,39 @@ void RowIdentity::ReRead(const SqliteApi &api, sqlite3 *db, const QString &condi
             cells[i] = RowStore::CellOf(newRow[i], bytes[i]);
     }
     rows.Replace(row, cells);
+}
+
+QString RowIdentity::FindAsRead(const SqliteApi &api, sqlite3 *db, const QString &condition,
+                                const std::vector<RowStore::Cell> &asRead,
+                                const std::vector<RowStore::Cell> &read,
+                                std::vector<RowStore::Cell> &found) const
+{
+    // Found by a read, then written by its rowid or key alone: the engine's
+    // UPDATE reads a value that its WHERE compares several times over (a row
+    // of a 20 MB blob took it ten times as long as this SELECT). Both run in
+    // the savepoint's one transaction: a change that another connection
+    // makes in between fails the write (the database is locked, or its
+    // snapshot stale) instead of letting it pass.
+    const QString target =
+        m_rowidName.isEmpty() ? QStringLiteral("count(*)") : QuoteIdentifier(m_rowidName);
+    Statement find(api, db,
+                   QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(target, Target(), condition));
+    find.SetUtf16Texts(m_utf16Texts);
+    BindInPlace(find, 1, asRead);
+    if (!find.Step())
+        throw EDatabaseError(TrailingMessage(false));
+    if (m_rowidName.isEmpty()) {
+        // A table without rowid: its declared key names one row at most.
+        if (find.ColumnCell(0).integer != 1)
+            throw EDatabaseError(TrailingMessage(false));
+        for (int column : m_keyColumns)
+            found.push_back(read[size_t(column)]);
+        return KeyCondition();
+    }
+    found = {find.ColumnCell(0)};
+    if (find.Step())
+        throw EDatabaseError(TrailingMessage(false));
+    return QuoteIdentifier(m_rowidName) + QLatin1String(" = ?");
 }
 
 void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, RowStore &rows, int row,
@@ -322,13 +395,17 @@ void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, RowStore &rows, int 
     const QString condition = RowAsRead(m_bareRowid ? WritableColumns() : written, read, asRead);
     TypedCells typed(newRow);
     InSavepoint(api, db, [&] {
+        CheckWholeRowCompared(api, db, false);
+        std::vector<RowStore::Cell> found;
+        const QString where = FindAsRead(api, db, condition, asRead, read, found);
         Statement update(api, db,
                          QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                             .arg(Target(), sets.join(QLatin1String(", ")), condition));
+                             .arg(Target(), sets.join(QLatin1String(", ")), where));
+        update.SetUtf16Texts(m_utf16Texts);
         int index = 1;
         for (int column : written)
             update.BindInPlace(index++, typed(column));
-        BindInPlace(update, index, asRead);
+        BindInPlace(update, index, found);
         update.RunToEnd();
         if (api.changes(db) != 1)
             throw EDatabaseError(TrailingMessage(false));
@@ -396,8 +473,10 @@ void RowIdentity::Delete(const SqliteApi &api, sqlite3 *db, const RowStore &rows
     std::vector<RowStore::Cell> asRead;
     const QString condition = RowAsRead(WritableColumns(), rows.Cells(row), asRead);
     InSavepoint(api, db, [&] {
+        CheckWholeRowCompared(api, db, true);
         Statement remove(api, db,
                          QStringLiteral("DELETE FROM %1 WHERE %2").arg(Target(), condition));
+        remove.SetUtf16Texts(m_utf16Texts);
         BindInPlace(remove, 1, asRead);
         remove.RunToEnd();
         if (api.changes(db) != 1)

@@ -55,6 +55,16 @@ protected:
         return query;
     }
 
+    // The table view of `name` (written into the SQL as it stands), open.
+    std::unique_ptr<TLiteTable> TableView(const QString &name)
+    {
+        auto table = std::make_unique<TLiteTable>();
+        table->SetConnection(&connection);
+        table->SetTableName(name);
+        table->Open();
+        return table;
+    }
+
     // The single value of a one-row query.
     QVariant Scalar(const QString &sql)
     {

@@ -76,15 +76,10 @@ TEST_F(NotUtf8, ATextThatIsNotUtf8IsFoundByItsStoredBytesForUpdatesAndDeletes)
                                  .toStdString());
                 connection.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS o;") + table.create);
                 std::unique_ptr<TLiteDataSet> dataSet;
-                if (live) {
+                if (live)
                     dataSet = Query(table.liveSql);
-                } else {
-                    auto view = std::make_unique<TLiteTable>();
-                    view->SetConnection(&connection);
-                    view->SetTableName("o");
-                    view->Open();
-                    dataSet = std::move(view);
-                }
+                else
+                    dataSet = TableView("o");
                 ASSERT_TRUE(dataSet->CanModify());
                 // A key that is not UTF-8 sorts after the plain one.
                 if (dataSet->FieldByName("u")->AsLargeInt() != 1)

@@ -24,15 +24,6 @@ protected:
                                          " (SELECT %1 AS row FROM %2)")
                               .arg(columns, table));
     }
-
-    std::unique_ptr<TLiteTable> TableView(const QString &name)
-    {
-        auto table = std::make_unique<TLiteTable>();
-        table->SetConnection(&connection);
-        table->SetTableName(name);
-        table->Open();
-        return table;
-    }
 };
 
 // A table of rows r1 to r3 without key (found by rowid) or with an INTEGER
