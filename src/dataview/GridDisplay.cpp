@@ -27,6 +27,19 @@ bool IsMemoType(TFieldType type)
     return type == TFieldType::ftMemo || type == TFieldType::ftWideMemo;
 }
 
+// The leading text of a memo cell, read where the value is held: a memo of
+// megabytes is not copied at every paint for the characters the cell shows.
+QString MemoPreview(const TField &field, const MainSettings &settings)
+{
+    const RowStore::Cell cell = field.ValueCell();
+    const bool inPlace = cell.kind == RowStore::Kind::Text || cell.kind == RowStore::Kind::Blob;
+    if (!inPlace && cell.kind != RowStore::Kind::Null) // a number: its text is short
+        return MemoPreviewText(field.AsString(), settings.MemoDBGridCharsDisplay,
+                               settings.ShowMemoDBGridMarker, settings.MemoDBGridMarker);
+    return MemoPreviewText(QByteArrayView(cell.data, cell.size), settings.MemoDBGridCharsDisplay,
+                           settings.ShowMemoDBGridMarker, settings.MemoDBGridMarker);
+}
+
 // The outline one pixel outside the cell on every side, as a canvas
 // rectangle from (Left - 1, Top - 1) to (Right + 1, Bottom + 1).
 QRect OutlineAround(const QRect &cell) { return cell.adjusted(-1, -1, 0, 0); }
@@ -47,9 +60,7 @@ void TfrmCorvanemain::DBGrid1DrawDataCell(QPainter &canvas, const QRect &rect, T
     if (!field || IsSqlField(field) || !MainSettings.MemoDisplayLeading
         || !IsMemoType(field->DataType()))
         return;
-    const QString text = MemoPreviewText(field->AsString(), MainSettings.MemoDBGridCharsDisplay,
-                                         MainSettings.ShowMemoDBGridMarker,
-                                         MainSettings.MemoDBGridMarker);
+    const QString text = MemoPreview(*field, MainSettings);
     // The canvas's pen and brush: the brush is the cell's background.
     canvas.drawRect(OutlineAround(rect));
     // A painter writes text with its pen; the cell's font colour follows its

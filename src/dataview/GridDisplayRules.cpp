@@ -1,6 +1,9 @@
 #include "dataview/GridDisplayRules.h"
 
 #include "platform/text/TextOps.h"
+#include "platform/text/Utf8Text.h"
+
+#include <algorithm>
 
 QString FieldTypeName(TFieldType type)
 {
@@ -75,25 +78,63 @@ bool IsRtfText(const QString &text)
            trimmed.endsWith(u'}') && trimmed.count(u'{') == trimmed.count(u'}');
 }
 
-QString MemoPreviewText(const QString &text, int maxChars, bool showMarker, const QString &marker)
-{
-    if (text.isEmpty())
-        return QString();
+namespace {
 
-    const QString trimmed = TrimControl(text);
-    QString preview = maxChars > 0 ? trimmed.left(maxChars) : QString();
+// The preview from what it needs of the trimmed text T: `lead`, the first
+// maxChars + 1 characters of T (all of T when it is shorter), and the RTF test
+// of the whole of T, asked only when the shown characters open as RTF.
+template <typename WholeIsRtf>
+QString Preview(const QString &lead, int maxChars, bool showMarker, const QString &marker,
+                WholeIsRtf wholeIsRtf)
+{
+    QString preview = maxChars > 0 ? lead.left(maxChars) : QString();
 
     // The opening "{\rtf1" must lie within the shown characters.
-    if (preview.startsWith(QLatin1String("{\\rtf1"), Qt::CaseSensitive) && IsRtfText(trimmed))
+    if (preview.startsWith(QLatin1String("{\\rtf1"), Qt::CaseSensitive) && wholeIsRtf())
         return QStringLiteral("(FMTMEMO)");
 
     preview.replace(QLatin1String("\r\n"), QLatin1String(" "));
     preview.replace(u'\r', u' ');
     preview.replace(u'\n', u' ');
 
-    if (trimmed.size() > maxChars)
+    if (lead.size() > maxChars)
         preview = TrimControl(preview) + QStringLiteral(" \u2026");
     if (showMarker)
         preview = marker + preview;
     return preview;
+}
+
+qsizetype LeadLength(int maxChars)
+{
+    return qsizetype(std::max(maxChars, 0)) + 1;
+}
+
+} // namespace
+
+QString MemoPreviewText(const QString &text, int maxChars, bool showMarker, const QString &marker)
+{
+    if (text.isEmpty())
+        return QString();
+    const QString trimmed = TrimControl(text);
+    return Preview(trimmed.left(LeadLength(maxChars)), maxChars, showMarker, marker,
+                   [&] { return IsRtfText(trimmed); });
+}
+
+QString MemoPreviewText(QByteArrayView utf8, int maxChars, bool showMarker, const QString &marker)
+{
+    if (utf8.isEmpty())
+        return QString();
+    // The characters up to U+0020 are single bytes in UTF-8, and no byte of a
+    // longer sequence is one of them: trimming bytes trims characters.
+    qsizetype begin = 0, end = utf8.size();
+    while (begin < end && static_cast<unsigned char>(utf8[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(utf8[end - 1]) <= 0x20)
+        --end;
+    const QByteArrayView trimmed = utf8.sliced(begin, end - begin);
+    // "{" and "}" are single bytes too; the opening was tested on the lead.
+    return Preview(Utf8Lead(trimmed, LeadLength(maxChars)), maxChars, showMarker, marker, [&] {
+        return trimmed.endsWith('}') && std::count(trimmed.begin(), trimmed.end(), '{') ==
+                                            std::count(trimmed.begin(), trimmed.end(), '}');
+    });
 }

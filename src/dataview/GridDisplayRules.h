@@ -2,6 +2,7 @@
 
 #include "platform/db/FieldType.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 // The text of the field-type status panel: the member's name in the panel's
@@ -19,3 +20,7 @@ bool IsRtfText(const QString &text);
 // the marker before it when showMarker is set; "(FMTMEMO)" for RTF and the
 // empty text for an empty memo.
 QString MemoPreviewText(const QString &text, int maxChars, bool showMarker, const QString &marker);
+
+// The same of a memo held as UTF-8, read where it is held: only its leading
+// characters are decoded, and the whole of it is read only for the RTF test.
+QString MemoPreviewText(QByteArrayView utf8, int maxChars, bool showMarker, const QString &marker);

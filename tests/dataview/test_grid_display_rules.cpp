@@ -74,7 +74,17 @@ TEST(MemoPreviewText, CutsJoinsLinesAndMarksTheRest)
         {"N negative", "xyz", -3, false, ellipsis},
         {"surrogates count as two", QString::fromUtf8("\U0001F600\U0001F600\U0001F600"), 2, false,
          QString::fromUtf8("\U0001F600") + ellipsis},
+        {"a pair split by N", QString::fromUtf8("\U0001F600\U0001F600"), 3, false,
+         QString::fromUtf8("\U0001F600\U0001F600").left(3) + ellipsis},
+        {"three-byte characters", QString::fromUtf8("  \u65E5\u672C\u8A9E\u306E\u6587"), 3, false,
+         QString::fromUtf8("\u65E5\u672C\u8A9E") + ellipsis},
+        {"long text", "  " + QString(100000, u'x') + "\r\n", 5, true, dot + "xxxxx" + ellipsis},
+        {"long rtf", rtf + QString(100000, u' ') + "{}", 25, false, "(FMTMEMO)"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(MemoPreviewText(c.text, c.n, c.marker, dot), c.expected) << c.name;
+        // The same read where the engine holds it, as UTF-8.
+        EXPECT_EQ(MemoPreviewText(QByteArrayView(c.text.toUtf8()), c.n, c.marker, dot), c.expected)
+            << c.name << ", as UTF-8";
+    }
 }

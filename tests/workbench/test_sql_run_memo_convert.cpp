@@ -31,6 +31,12 @@ protected:
     }
 
     QString value(const char *field) { return win().LiteQuery1->FieldByName(field)->AsString(); }
+    // What the grid shows of a converted column; a memo's own text.
+    QString shown(const char *field)
+    {
+        const TField *f = win().LiteQuery1->FieldByName(field);
+        return f->DataType() == TFieldType::ftString ? f->DisplayText() : f->AsString();
+    }
 };
 
 TEST_F(SqlRunMemoConvert, TheSizeFieldFollowsTheBox)
@@ -51,7 +57,8 @@ TEST_F(SqlRunMemoConvert, CutsTextColumnsButNotSqlNorExpressionsAndStaysReadOnly
     TField *body = win().LiteQuery1->FieldByName("body");
     EXPECT_EQ(body->DataType(), TFieldType::ftString);
     EXPECT_EQ(body->Size(), 3);
-    EXPECT_EQ(value("body"), "abc");
+    EXPECT_EQ(shown("body"), "abc");
+    EXPECT_EQ(value("body"), "abcdefgh") << "the value itself stays whole";
     EXPECT_EQ(value("sql"), "CREATE TABLE long_name(a)");
     EXPECT_EQ(value("e"), "abcdefgh");
     EXPECT_TRUE(win().LiteQuery1->ReadOnly()) << "whatever \"&Req. Live\" says";
@@ -91,7 +98,7 @@ TEST_P(SqlRunMemoSize, UnusableSizeKeepsTheEarlierRuleAndOpens)
     EXPECT_EQ(dialogs.last().kind, RecordingDialogs::Kind::ShowMessage);
     EXPECT_EQ(dialogs.last().text, MissingSize);
     ASSERT_TRUE(win().LiteQuery1->Active());
-    EXPECT_EQ(value("body"), QString::fromLatin1(c.body));
+    EXPECT_EQ(shown("body"), QString::fromLatin1(c.body));
 }
 
 INSTANTIATE_TEST_SUITE_P(SqlRun, SqlRunMemoSize,

@@ -36,7 +36,7 @@ void WriteBinaryPacket(const TDataSet &dataSet, PacketSink &sink)
         const TField *field = dataSet.Field(i);
         PutBytes(out, field->FieldName().toUtf8());
         Put<std::uint16_t>(out, std::uint16_t(field->DataType()));
-        Put<std::int32_t>(out, std::int32_t(field->Size()));
+        Put<std::int32_t>(out, std::int32_t(PacketFieldSize(dataSet, i)));
     }
     const int rows = dataSet.RecordCount();
     Put<std::int64_t>(out, rows);

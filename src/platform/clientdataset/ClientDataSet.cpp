@@ -37,14 +37,17 @@ void TClientDataSet::InternalOpen()
 
 void TClientDataSet::InternalPost(int row, bool)
 {
-    // A string field holds at most its size in characters, as a typed table does.
-    std::vector<QVariant> &buffer = EditBuffer();
-    for (int i = 0; i < FieldCount() && size_t(i) < buffer.size(); ++i) {
-        TField *field = Field(i);
-        const QVariant &v = buffer[size_t(i)];
-        if (field->Size() > 0 && !field->IsBlob() && v.typeId() == QMetaType::QString &&
-            v.toString().size() > field->Size())
-            buffer[size_t(i)] = QVariant(v.toString().left(field->Size()));
+    // A string field holds at most its size in characters, as a typed table
+    // does: what was set is cut, what the row held was cut when it was set.
+    std::vector<RowStore::Cell> cells = EditedCells(row);
+    std::vector<QByteArray> cut(cells.size());
+    for (int i = 0; i < FieldCount() && size_t(i) < cells.size(); ++i) {
+        const TField *field = Field(i);
+        const QVariant &v = EditBuffer()[size_t(i)];
+        if (FieldChanged(i) && field->Size() > 0 && !field->IsBlob() &&
+            v.typeId() == QMetaType::QString && v.toString().size() > field->Size())
+            cells[size_t(i)] =
+                RowStore::CellOf(QVariant(v.toString().left(field->Size())), cut[size_t(i)]);
     }
-    Rows().Replace(row, buffer);
+    Rows().Replace(row, cells);
 }

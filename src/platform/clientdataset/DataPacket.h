@@ -13,7 +13,8 @@ class TDataSet;
 //   u16 version            1
 //   u32 field count
 //   per field:             u32 name length, name (UTF-8), u16 type (TFieldType
-//                          ordinal), i32 size (characters of a string field, else 0)
+//                          ordinal), i32 size (characters of a string field, see
+//                          below, else 0)
 //   i64 row count
 //   per row, per field:    u8 kind, then the value of that kind:
 //                          0 NULL (nothing follows), 1 integer (i64),
@@ -33,8 +34,10 @@ class TDataSet;
 //   NameUtf8 (base64) in place of Name.
 //
 // Every value keeps the storage class it has in the row, whatever its field's
-// type, and a text longer than its field's size is written whole: nothing is
-// lost between the database and the packet.
+// type, and every text is written whole: nothing is lost between the database
+// and the packet. A string field's size is its declared length, or that of its
+// longest text where that is longer, so a reader that holds a string to its
+// size loads it whole.
 
 enum class TDataPacketFormat { dfBinary, dfXMLUTF8 };
 

@@ -2,8 +2,11 @@
 
 #include "platform/core/Exception.h"
 #include "platform/db/DataSet.h"
+#include "platform/text/Utf8Text.h"
 
 #include <QIODevice>
+
+#include <algorithm>
 
 PacketCell ReadPacketCell(const TField &field)
 {
@@ -28,17 +31,32 @@ PacketCell ReadPacketCell(const TField &field)
         cell.kind = PacketCell::Kind::Blob;
         cell.bytes = v.toByteArray();
         break;
-    case QMetaType::QString:
-        // Value() cuts a text to the field's size; the bytes are the whole text.
-        cell.kind = PacketCell::Kind::Text;
-        cell.bytes = field.AsBytes();
-        break;
     default:
         cell.kind = PacketCell::Kind::Text;
         cell.bytes = v.toString().toUtf8();
         break;
     }
     return cell;
+}
+
+int PacketFieldSize(const TDataSet &dataSet, int index)
+{
+    const TField &field = *dataSet.Field(index);
+    int size = field.Size();
+    if (size <= 0 || field.IsBlob())
+        return size;
+    // Read in place: the longest text is measured without a copy of any.
+    for (int row = 0; row < dataSet.RecordCount(); ++row) {
+        TDataSet::DisplayRowScope scope(&dataSet, row);
+        const RowStore::Cell cell = field.ValueCell();
+        qsizetype characters = 0;
+        if (cell.kind == RowStore::Kind::Text || cell.kind == RowStore::Kind::Blob)
+            characters = Utf16Length(QByteArrayView(cell.data, cell.size));
+        else if (cell.kind != RowStore::Kind::Null)
+            characters = field.AsString().size();
+        size = int(std::max<qsizetype>(size, characters));
+    }
+    return size;
 }
 
 PacketSink::PacketSink(QIODevice &device) : m_device(device)

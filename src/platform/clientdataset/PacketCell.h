@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QIODevice;
+class TDataSet;
 class TField;
 
 // One value as a packet carries it: its storage class and its exact content.
@@ -18,8 +19,14 @@ struct PacketCell
     QByteArray bytes; // UTF-8 of a text, the bytes of a blob
 };
 
-// The field's value in the row being read.
+// The field's value in the row being read, whole.
 PacketCell ReadPacketCell(const TField &field);
+
+// The size the packet declares for field `index`: for a string field its
+// declared length, or the length of its longest text where that is longer, so
+// that a reader that holds a string to its declared size loads every value
+// whole; 0 for other fields.
+int PacketFieldSize(const TDataSet &dataSet, int index);
 
 // Collects the packet's bytes and hands them to the device in large pieces;
 // a failed write throws EFileError with the device's error text.

@@ -64,7 +64,7 @@ void WriteFields(const TDataSet &dataSet, QByteArray &out)
         else
             AppendAttribute(out, "NameUtf8", name.toBase64());
         AppendAttribute(out, "Type", QByteArray::number(int(field->DataType())));
-        AppendAttribute(out, "Size", QByteArray::number(field->Size()));
+        AppendAttribute(out, "Size", QByteArray::number(PacketFieldSize(dataSet, i)));
         out.append("/>").append(LineEnd);
     }
     out.append("</FIELDS>").append(LineEnd).append("</METADATA>").append(LineEnd);

@@ -3,6 +3,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DataSource.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/HandlerGuard.h"
 
@@ -281,6 +282,17 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
                              dataSet->State() == TDataSetState::dsInsert;
         if (event->key() == Qt::Key_Escape && editing) {
             Guarded([&] { dataSet->Cancel(); });
+            return;
+        }
+        // The value's whole text, also where the cell shows less of it; a memo
+        // or a blob copies what its cell shows.
+        if (event->matches(QKeySequence::Copy) && currentIndex().isValid() &&
+            currentIndex().column() < dataSet->FieldCount()) {
+            const TDataSet::DisplayRowScope row(dataSet, currentIndex().row());
+            const TField *field = dataSet->Field(currentIndex().column());
+            Guarded([&] {
+                Clipboard().WriteText(field->IsBlob() ? field->DisplayText() : field->AsString());
+            });
             return;
         }
         // Both keys do nothing on a dataset that cannot be changed.

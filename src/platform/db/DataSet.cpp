@@ -131,6 +131,8 @@ void TDataSet::Close()
         return;
     Fire(BeforeClose);
     m_editBuffer.clear();
+    m_editCells.clear();
+    m_editBytes.clear();
     m_changed.clear();
     m_modified = false;
     InternalClose();
@@ -301,18 +303,24 @@ void TDataSet::Edit()
     }
     CheckCanModify();
     Fire(BeforeEdit);
-    m_editBuffer = m_rows->Row(m_cursor);
-    m_changed.assign(size_t(FieldCount()), false);
-    m_modified = false;
+    BeginEditBuffer();
     SetState(TDataSetState::dsEdit);
     Fire(AfterEdit);
 }
 
-void TDataSet::BeginInsertAt(int row)
+void TDataSet::BeginEditBuffer()
 {
-    m_editBuffer.assign(size_t(std::max(m_rows->ColumnCount(), FieldCount())), QVariant());
+    const size_t columns = size_t(std::max(m_rows->ColumnCount(), FieldCount()));
+    m_editBuffer.assign(columns, QVariant());
+    m_editCells.assign(columns, RowStore::Cell());
+    m_editBytes.assign(columns, QByteArray());
     m_changed.assign(size_t(FieldCount()), false);
     m_modified = false;
+}
+
+void TDataSet::BeginInsertAt(int row)
+{
+    BeginEditBuffer();
     // The new row is in the rows at once, so a grid shows it where it is typed.
     m_rows->Insert(row, m_editBuffer);
     m_cursor = row;
@@ -395,6 +403,8 @@ void TDataSet::Delete()
 void TDataSet::DropEditBuffer()
 {
     m_editBuffer.clear();
+    m_editCells.clear();
+    m_editBytes.clear();
     m_changed.clear();
     m_modified = false;
     SetState(TDataSetState::dsBrowse);
@@ -443,15 +453,50 @@ bool TDataSet::FieldChanged(int field) const
     return field >= 0 && size_t(field) < m_changed.size() && m_changed[size_t(field)];
 }
 
+std::vector<RowStore::Cell> TDataSet::EditedCells(int row) const
+{
+    std::vector<RowStore::Cell> cells = m_rows->Cells(row);
+    if (EditsRow(row))
+        for (size_t c = 0; c < cells.size() && c < m_changed.size(); ++c)
+            if (m_changed[c])
+                cells[c] = m_editCells[c];
+    return cells;
+}
+
+qint64 TDataSet::BytesCopiedOut() const
+{
+    return m_rows->BytesCopiedOut();
+}
+
+int TDataSet::ActiveRow() const
+{
+    return m_displayRow >= 0 ? m_displayRow : m_cursor;
+}
+
+bool TDataSet::EditsRow(int row) const
+{
+    return (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert) &&
+           row == m_cursor;
+}
+
 QVariant TDataSet::ActiveValue(int field) const
 {
     if (!Active())
         return QVariant();
-    const bool editing = m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert;
-    const int row = m_displayRow >= 0 ? m_displayRow : m_cursor;
-    if (editing && row == m_cursor && size_t(field) < m_editBuffer.size())
+    const int row = ActiveRow();
+    if (EditsRow(row) && FieldChanged(field))
         return m_editBuffer[size_t(field)];
     return m_rows->Value(row, field);
+}
+
+RowStore::Cell TDataSet::ActiveCell(int field) const
+{
+    if (!Active())
+        return RowStore::Cell();
+    const int row = ActiveRow();
+    if (EditsRow(row) && FieldChanged(field))
+        return m_editCells[size_t(field)];
+    return m_rows->At(row, field);
 }
 
 void TDataSet::SetActiveValue(int field, const QVariant &value)
@@ -462,11 +507,10 @@ void TDataSet::SetActiveValue(int field, const QVariant &value)
     TField *f = Field(field);
     if (f->ReadOnly())
         throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(f->FieldName()));
-    if (size_t(field) >= m_editBuffer.size())
-        m_editBuffer.resize(size_t(field) + 1);
-    m_editBuffer[size_t(field)] = value;
-    if (size_t(field) < m_changed.size())
-        m_changed[size_t(field)] = true;
+    const size_t slot = size_t(field);
+    m_editBuffer[slot] = value;
+    m_editCells[slot] = RowStore::CellOf(value, m_editBytes[slot]);
+    m_changed[slot] = true;
     m_modified = true;
     emit rowChanged(m_cursor);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/FieldType.h"
+#include "platform/db/RowStore.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class TDataSet;
-class RowStore;
 
 // A view of a dataset that may hold a value typed for the current record but
 // not yet handed to its field: a grid's open cell editor.
@@ -41,7 +41,9 @@ public:
     int Index() const { return m_index; }
     const QString &FieldName() const { return m_name; }
     TFieldType DataType() const { return m_type; }
-    int Size() const { return m_size; }          // string length in characters; 0 for others
+    // A string's declared length in characters (0 for other types): the width
+    // its column is given, never a limit on the value, which stays whole.
+    int Size() const { return m_size; }
     bool IsBlob() const;                         // blob, memo, wide memo and the other blob kinds
     int DisplayWidth() const;                    // in characters
     void SetDisplayWidth(int characters) { m_displayWidth = characters; }
@@ -53,9 +55,18 @@ public:
     TAlignment Alignment() const;                // numbers right, everything else left
     bool ReadOnly() const { return m_readOnly; }  // e.g. an expression column of a query
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // At most this many characters of a text show in the field's cell (0: the
+    // whole text), where a rule asks for it; the value itself stays whole.
+    int ShownCharacters() const { return m_shownCharacters; }
+    void SetShownCharacters(int characters) { m_shownCharacters = characters; }
 
+    // The value where it is held, without a copy: a view into the rows or the
+    // edit buffer, valid until either changes. Null-ness, kind and size come
+    // from here: a grid asks them of every cell it paints, and a copy of a
+    // blob of megabytes per paint would freeze the window.
+    RowStore::Cell ValueCell() const;
     bool IsNull() const;
-    QVariant Value() const;                      // null QVariant for NULL
+    QVariant Value() const;                      // null QVariant for NULL; a copy
     QString AsString() const;                    // blob bytes read as Latin-1
     QString DisplayText() const;                 // the grid's text: "(MEMO)", "(blob)", ...
     qint64 AsLargeInt() const;
@@ -84,6 +95,7 @@ private:
     int m_size;
     int m_displayWidth = 0;   // 0: the type's natural width
     int m_displayPixelWidth = 0;
+    int m_shownCharacters = 0;
     bool m_readOnly = false;
 };
 
@@ -117,6 +129,9 @@ public:
     void SetRecNo(int recNo);
     int RecordCount() const;
     bool IsEmpty() const { return RecordCount() == 0; }
+    // The bytes of held texts and blobs copied out so far, where a whole value
+    // was asked for: what showing the cells must not cost.
+    qint64 BytesCopiedOut() const;
     bool Bof() const { return m_bof; }
     bool Eof() const { return m_eof; }
     void First();
@@ -203,19 +218,27 @@ protected:
     // Puts `rows` in place of the rows held, which go into `rows`: no copy.
     void SwapRows(RowStore &rows);
 
-    // For InternalPost: the row being written (one value per store column, the
-    // fields first; a store may hold hidden columns after them, e.g. a key)
-    // and which fields the edit changed.
+    // For InternalPost: the values the edit set, one slot per store column
+    // (the fields first; a store may hold hidden columns after them, e.g. a
+    // key). Only the fields that FieldChanged names hold one: the others are
+    // as the row holds them, and an edit never copies them.
     std::vector<QVariant> &EditBuffer() { return m_editBuffer; }
     bool FieldChanged(int field) const;
+    // The row being written, in place: the values the edit set, the others
+    // where the row holds them.
+    std::vector<RowStore::Cell> EditedCells(int row) const;
     // The rows were replaced outside Open/Refresh (e.g. by a subclass).
     void RowsReplaced();
 
 private:
     friend class TField;
     friend class DisplayRowScope;
+    int ActiveRow() const;
+    bool EditsRow(int row) const; // the edit buffer holds values for `row`
     QVariant ActiveValue(int field) const;
+    RowStore::Cell ActiveCell(int field) const;
     void SetActiveValue(int field, const QVariant &value);
+    void BeginEditBuffer();      // nothing set yet
     void DropEditBuffer();       // back to browse, the edit buffer emptied
     void RemoveCursorRow();      // the cursor row leaves the rows held
     void CheckActive() const;
@@ -239,6 +262,8 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     std::vector<QVariant> m_editBuffer;
+    std::vector<RowStore::Cell> m_editCells; // the values set, as cells
+    std::vector<QByteArray> m_editBytes;     // what those cells point into
     std::vector<bool> m_changed;
     std::vector<TDataLink *> m_dataLinks;
 };

@@ -1,5 +1,6 @@
 #include "platform/core/Exception.h"
 #include "platform/db/DataSet.h"
+#include "platform/text/Utf8Text.h"
 
 #include <QLocale>
 
@@ -174,20 +175,21 @@ TAlignment TField::Alignment() const
                                                         : TAlignment::taLeftJustify;
 }
 
+RowStore::Cell TField::ValueCell() const
+{
+    return m_dataSet->ActiveCell(m_index);
+}
+
 bool TField::IsNull() const
 {
-    return !m_dataSet->ActiveValue(m_index).isValid();
+    return ValueCell().kind == RowStore::Kind::Null;
 }
 
 QVariant TField::Value() const
 {
-    QVariant v = m_dataSet->ActiveValue(m_index);
-    if (m_size > 0 && v.typeId() == QMetaType::QString && !IsBlob()) {
-        const QString text = v.toString();
-        if (text.size() > m_size)
-            return QVariant(text.left(m_size));
-    }
-    return v;
+    // Whole: the engine keeps a text longer than its declared length, and a
+    // value cut here would be what an edit starts from and writes back.
+    return m_dataSet->ActiveValue(m_index);
 }
 
 QString TField::AsString() const
@@ -204,7 +206,8 @@ QString TField::AsString() const
 
 QString TField::DisplayText() const
 {
-    const bool null = IsNull();
+    const RowStore::Cell cell = ValueCell();
+    const bool null = cell.kind == RowStore::Kind::Null;
     auto marker = [null](const char *text) {
         const QString s = QString::fromLatin1(text);
         return null ? s.toLower() : s;
@@ -221,7 +224,12 @@ QString TField::DisplayText() const
     default:
         if (IsBlob())
             return marker("(BLOB)");
-        return AsString();
+        if (m_shownCharacters <= 0)
+            return AsString();
+        // Only what the cell shows is decoded.
+        if (cell.kind == RowStore::Kind::Text)
+            return Utf8Lead(QByteArrayView(cell.data, cell.size), m_shownCharacters);
+        return AsString().left(m_shownCharacters);
     }
 }
 
@@ -312,12 +320,20 @@ QByteArray TField::AsBytes() const
 
 qint64 TField::BlobSize() const
 {
-    const QVariant v = m_dataSet->ActiveValue(m_index);
-    if (!v.isValid())
+    const RowStore::Cell cell = ValueCell();
+    switch (cell.kind) {
+    case RowStore::Kind::Null:
         return 0;
-    if (m_type == TFieldType::ftWideMemo && v.typeId() == QMetaType::QString)
-        return qint64(v.toString().size()) * 2;
-    return AsBytes().size();
+    case RowStore::Kind::Blob:
+        return cell.size;
+    case RowStore::Kind::Text:
+        // A wide memo counts its text in UTF-16, two bytes a character.
+        if (m_type == TFieldType::ftWideMemo)
+            return 2 * Utf16Length(QByteArrayView(cell.data, cell.size));
+        return cell.size;
+    default:
+        return AsBytes().size(); // a number's text
+    }
 }
 
 void TField::SetValue(const QVariant &value)

@@ -121,10 +121,6 @@ void TLiteDataSet::ResolveIdentity(sqlite3_stmt *stmt, FetchResult &result) cons
         columns[size_t(column)] = {columns[size_t(column)].name,
                                    columns[size_t(column)].declaredType, {}, {}, {}};
     result.identity.Resolve(api, db, columns, result.producingReadOnly, singleTable);
-    // A value cut by a rule must never be written back as if it were whole.
-    const std::vector<bool> &cut = result.fieldsDefined ? result.cutColumns : m_cutColumns;
-    if (std::find(cut.begin(), cut.end(), true) != cut.end())
-        result.identity.Reset();
 }
 
 void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden,
@@ -141,7 +137,7 @@ void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden,
     QSet<QString> used;
     result.fieldsDefined = true;
     result.fields.clear();
-    result.cutColumns.clear();
+    result.shownCharacters.clear();
     for (int i = 0; i < visible; ++i) {
         ColumnTypeInput input;
         input.name = Utf8(api.column_name(stmt, i));
@@ -180,7 +176,7 @@ void TLiteDataSet::DefineFields(sqlite3_stmt *stmt, bool haveRow, int hidden,
             name = input.name + QLatin1Char('_') + QString::number(n);
         used.insert(name.toLower());
         result.fields.push_back({name, choice.type, choice.size});
-        result.cutColumns.push_back(choice.cutByRule);
+        result.shownCharacters.push_back(choice.shownCharacters);
     }
 }
 
@@ -279,10 +275,11 @@ void TLiteDataSet::PutInPlace(FetchResult &result)
     SwapRows(result.rows);
     if (result.fieldsDefined) {
         ClearFields();
-        for (const FieldDef &def : result.fields)
-            AddField(def.name, def.type, def.size);
+        for (size_t i = 0; i < result.fields.size(); ++i) {
+            const FieldDef &def = result.fields[i];
+            AddField(def.name, def.type, def.size)->SetShownCharacters(result.shownCharacters[i]);
+        }
         m_columnSignature = std::move(result.columnSignature);
-        m_cutColumns = std::move(result.cutColumns);
     }
     m_hidden = result.hidden;
     m_producingSql = result.producingSql;

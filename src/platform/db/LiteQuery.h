@@ -76,7 +76,7 @@ private:
         bool fieldsDefined = false;     // the columns differ: these fields replace the old
         std::vector<FieldDef> fields;
         std::vector<QString> columnSignature;
-        std::vector<bool> cutColumns;
+        std::vector<int> shownCharacters;
         QString producingSql;
         QVariantList producingParams;
         bool producingReadOnly = false;
@@ -93,8 +93,7 @@ private:
     QVariantList m_producingParams;     // and the values bound to it
     bool m_producingReadOnly = false;
     int m_hidden = 0;
-    std::vector<QString> m_columnSignature;   // name and declared type of each column
-    std::vector<bool> m_cutColumns;     // a rule made the column a string of limited length
+    std::vector<QString> m_columnSignature; // name and declared type of each column
     RowIdentity m_identity;
     bool m_statementBeganInTransaction = false;
 };

@@ -13,6 +13,15 @@ constexpr size_t HugePage = size_t(2) << 20;
 constexpr size_t FirstChunk = size_t(64) << 10;
 constexpr size_t LargestChunk = size_t(4) << 20;
 
+// A text or blob held elsewhere in the store: the tag carries this bit, and the
+// cell is its length and a pointer to its bytes. A record that replaces a row
+// points so at a big value that the row holds unchanged, instead of copying it.
+constexpr std::uint8_t Apart = 0x80;
+constexpr size_t ApartCellBytes = 1 + 4 + sizeof(const char *);
+// From this size on a value that stays is pointed at rather than copied: a
+// copy of it would cost more than the comparison that finds it unchanged.
+constexpr int ShareFrom = 64 << 10;
+
 void PutTag(std::string &out, RowStore::Kind kind)
 {
     out.push_back(char(kind));
@@ -35,7 +44,13 @@ template <typename T> T GetRaw(const char *p)
 // Reads the cell at p and returns the position after it.
 const char *ReadCell(const char *p, RowStore::Cell &cell)
 {
-    cell.kind = RowStore::Kind(std::uint8_t(*p++));
+    const std::uint8_t tag = std::uint8_t(*p++);
+    cell.kind = RowStore::Kind(tag & ~Apart);
+    if (tag & Apart) {
+        cell.size = GetRaw<std::int32_t>(p);
+        cell.data = GetRaw<const char *>(p + 4);
+        return p + 4 + sizeof(const char *);
+    }
     switch (cell.kind) {
     case RowStore::Kind::Null:
         return p;
@@ -128,7 +143,9 @@ QVariant RowStore::ToVariant(const Cell &cell)
 
 QVariant RowStore::Value(int row, int column) const
 {
-    return ToVariant(At(row, column));
+    const Cell cell = At(row, column);
+    m_bytesCopiedOut += cell.size;
+    return ToVariant(cell);
 }
 
 std::vector<QVariant> RowStore::Row(int row) const
@@ -140,6 +157,7 @@ std::vector<QVariant> RowStore::Row(int row) const
     for (int c = 0; c < m_columns; ++c) {
         Cell cell;
         p = ReadCell(p, cell);
+        m_bytesCopiedOut += cell.size;
         values[size_t(c)] = ToVariant(cell);
     }
     return values;
@@ -197,21 +215,44 @@ void RowStore::Replace(int row, const std::vector<Cell> &cells)
 {
     if (row < 0 || row >= Count())
         return;
-    // The old record stays in its chunk until the store is reset: edits are few.
-    m_rows[size_t(row)] = Record(cells);
+    // The old record stays in its chunk until the store is reset, so a big
+    // value it holds that the new row holds too stays where it is: an edit of
+    // a row of a blob of megabytes neither copies the blob nor grows the store
+    // by it.
+    const std::vector<Cell> old = Cells(row);
+    std::vector<bool> shared(size_t(m_columns), false);
+    for (size_t c = 0; c < shared.size() && c < cells.size(); ++c) {
+        const Cell &now = cells[c], &was = old[c];
+        shared[c] =
+            (now.kind == Kind::Text || now.kind == Kind::Blob) && now.size >= ShareFrom &&
+            now.kind == was.kind && now.size == was.size &&
+            (now.data == was.data || std::memcmp(now.data, was.data, size_t(now.size)) == 0);
+    }
+    m_rows[size_t(row)] = Record(cells, shared, old);
 }
 
-const char *RowStore::Record(const std::vector<Cell> &cells)
+const char *RowStore::Record(const std::vector<Cell> &cells, const std::vector<bool> &shared,
+                             const std::vector<Cell> &old)
 {
+    auto isShared = [&shared](int c) { return size_t(c) < shared.size() && shared[size_t(c)]; };
     size_t bytes = 0;
     for (int c = 0; c < m_columns; ++c) {
         const Cell cell = size_t(c) < cells.size() ? cells[size_t(c)] : Cell();
-        bytes += CellBytes(cell.kind, cell.size);
+        bytes += isShared(c) ? ApartCellBytes : CellBytes(cell.kind, cell.size);
     }
     char *record = Reserve(bytes);
     char *at = record;
     for (int c = 0; c < m_columns; ++c) {
         const Cell cell = size_t(c) < cells.size() ? cells[size_t(c)] : Cell();
+        if (isShared(c)) {
+            const Cell &held = old[size_t(c)];
+            *at = char(std::uint8_t(held.kind) | Apart);
+            const std::int32_t length = held.size;
+            std::memcpy(at + 1, &length, 4);
+            std::memcpy(at + 5, &held.data, sizeof(const char *));
+            at += ApartCellBytes;
+            continue;
+        }
         switch (cell.kind) {
         case Kind::Null:
             at = WriteNull(at);

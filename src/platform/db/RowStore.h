@@ -60,8 +60,12 @@ public:
     int Count() const { return int(m_rows.size()); }
 
     Cell At(int row, int column) const;
+    // Copies: a text decoded, a blob's bytes duplicated.
     QVariant Value(int row, int column) const;
     std::vector<QVariant> Row(int row) const;
+    // The bytes of texts and blobs that Value and Row have copied out so far:
+    // what reading cells in place (At, Cells) saves, e.g. a view that paints.
+    qint64 BytesCopiedOut() const { return m_bytesCopiedOut; }
     // Every cell of a row in place, as the engine gave it: a text that is not
     // UTF-8 keeps its bytes here, where a QVariant holds its decoded text.
     std::vector<Cell> Cells(int row) const;
@@ -71,7 +75,9 @@ public:
     void Append(const std::vector<QVariant> &values) { Insert(Count(), values); }
     void Replace(int row, const std::vector<QVariant> &values);
     // The cells' bytes are copied into the store once; `cells` may point into
-    // the store itself (the old record stays where it is).
+    // the store itself (the old record stays where it is). A big text or blob
+    // that the row already holds, the same bytes, is not copied again: the new
+    // record points at the old one's.
     void Replace(int row, const std::vector<Cell> &cells);
     void Remove(int row);
 
@@ -107,8 +113,10 @@ public:
 
 private:
     const char *Store(const char *record, size_t size);
-    // A record of the cells (or values), sized first and written once.
-    const char *Record(const std::vector<Cell> &cells);
+    // A record of the cells (or values), sized first and written once; the
+    // cells marked `shared` point at the bytes of the same cells in `old`.
+    const char *Record(const std::vector<Cell> &cells, const std::vector<bool> &shared = {},
+                       const std::vector<Cell> &old = {});
     const char *Record(const std::vector<QVariant> &values);
 
     struct BlockFree
@@ -126,4 +134,5 @@ private:
     std::vector<const char *, BlockAllocator<const char *>> m_rows;
     std::vector<Chunk> m_chunks;
     std::string m_scratch;
+    mutable qint64 m_bytesCopiedOut = 0;
 };

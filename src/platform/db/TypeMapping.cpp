@@ -25,7 +25,8 @@ FieldTypeChoice Apply(const TDAMapRule &rule, const FieldTypeChoice &natural)
         rule.FieldLength > 0 ? rule.FieldLength : (IsStringType(rule.FieldType) ? natural.size : 0);
     if (IsStringType(choice.type) && choice.size <= 0)
         choice.size = 8192;
-    choice.cutByRule = IsStringType(choice.type) && rule.FieldLength > 0;
+    if (IsStringType(choice.type) && rule.FieldLength > 0 && rule.FieldName.isEmpty())
+        choice.shownCharacters = rule.FieldLength;
     return choice;
 }
 

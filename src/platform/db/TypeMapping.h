@@ -18,7 +18,10 @@ struct FieldTypeChoice
 {
     TFieldType type = TFieldType::ftMemo;
     int size = 0;
-    bool cutByRule = false; // a rule made a text column a string of limited length
+    // At most this many characters of a text show in the cell (0: all): the
+    // conversion of declared text by a rule by type with a length. A length
+    // by a rule by name, as a declared length, sets the column's width only.
+    int shownCharacters = 0;
 };
 
 struct TypeMappingOptions

@@ -306,7 +306,8 @@ QString RowIdentity::RowAsRead(const std::vector<int> &compared,
 
 void RowIdentity::ReRead(const SqliteApi &api, sqlite3 *db, const QString &condition,
                          const std::vector<RowStore::Cell> &keyValues,
-                         const std::vector<QVariant> &newRow, RowStore &rows, int row) const
+                         const std::vector<QVariant> &newRow, const std::vector<bool> &changed,
+                         RowStore &rows, int row) const
 {
     auto isKey = [this](size_t column) {
         return std::find(m_keyColumns.begin(), m_keyColumns.end(), int(column)) !=
@@ -329,12 +330,12 @@ void RowIdentity::ReRead(const SqliteApi &api, sqlite3 *db, const QString &condi
     // Without a row (e.g. a trigger removed it) the row keeps what was written.
     const bool found = read.Step();
     const size_t columns = size_t(rows.ColumnCount());
-    std::vector<RowStore::Cell> cells(columns);
+    std::vector<RowStore::Cell> cells = rows.Cells(row); // in place, as the row held them
     std::vector<QByteArray> bytes(columns);
     for (size_t i = 0; i < columns; ++i) {
         if (found && i < m_columnTargets.size() && (!m_columnTargets[i].isEmpty() || isKey(i)))
             cells[i] = read.ColumnCell(int(i));
-        else if (i < newRow.size())
+        else if (i < newRow.size() && i < changed.size() && changed[i])
             cells[i] = RowStore::CellOf(newRow[i], bytes[i]);
     }
     rows.Replace(row, cells);
@@ -414,7 +415,7 @@ void RowIdentity::Update(const SqliteApi &api, sqlite3 *db, RowStore &rows, int 
     std::vector<RowStore::Cell> keyValues;
     for (int column : m_keyColumns)
         keyValues.push_back(changed[size_t(column)] ? typed(column) : read[size_t(column)]);
-    ReRead(api, db, KeyCondition(), keyValues, newRow, rows, row);
+    ReRead(api, db, KeyCondition(), keyValues, newRow, changed, rows, row);
 }
 
 void RowIdentity::Insert(const SqliteApi &api, sqlite3 *db, RowStore &rows, int row,
@@ -455,13 +456,13 @@ void RowIdentity::Insert(const SqliteApi &api, sqlite3 *db, RowStore &rows, int 
         RowStore::Cell key;
         key.kind = RowStore::Kind::Integer;
         key.integer = rowid;
-        ReRead(api, db, QuoteIdentifier(m_rowidName) + QLatin1String(" = ?"), {key}, newRow, rows,
-               row);
+        ReRead(api, db, QuoteIdentifier(m_rowidName) + QLatin1String(" = ?"), {key}, newRow,
+               changed, rows, row);
     } else {
         std::vector<RowStore::Cell> keyValues;
         for (int column : m_keyColumns)
             keyValues.push_back(typed(column));
-        ReRead(api, db, KeyCondition(), keyValues, newRow, rows, row);
+        ReRead(api, db, KeyCondition(), keyValues, newRow, changed, rows, row);
     }
 }
 

@@ -50,7 +50,8 @@ public:
     // stored: a delete compares every writable column, an update those it
     // writes, or the whole row where the key is a bare rowid (VACUUM
     // renumbers it, and a new row may take it), so that a row another program
-    // changed, or put under the same rowid or key, is left alone.
+    // changed, or put under the same rowid or key, is left alone. `newRow`
+    // holds a value only where `changed`.
     void Update(const SqliteApi &api, sqlite3 *db, RowStore &rows, int row,
                 const std::vector<QVariant> &newRow, const std::vector<bool> &changed) const;
     void Insert(const SqliteApi &api, sqlite3 *db, RowStore &rows, int row,
@@ -78,10 +79,11 @@ private:
                        const std::vector<RowStore::Cell> &read,
                        std::vector<RowStore::Cell> &found) const;
     // Puts the row found by `condition` into row `row` of `rows`, the table's
-    // columns as the engine holds them, the others from `newRow`.
+    // columns as the engine holds them, the others from `newRow` where
+    // `changed`, else as the row held them.
     void ReRead(const SqliteApi &api, sqlite3 *db, const QString &condition,
                 const std::vector<RowStore::Cell> &keyValues, const std::vector<QVariant> &newRow,
-                RowStore &rows, int row) const;
+                const std::vector<bool> &changed, RowStore &rows, int row) const;
     std::vector<int> WritableColumns() const;
     // Inside the write's savepoint: throws where the key is a bare rowid and
     // the table's columns are no longer those the rows were read with.

@@ -49,7 +49,7 @@ TEST_F(Packet, BothFormsKeepEveryValueWithItsStorageClass)
         EXPECT_EQ(p.fields[0].name, "n");
         EXPECT_EQ(p.fields[0].type, int(query->Field(0)->DataType()));
         EXPECT_EQ(p.fields[2].type, int(TFieldType::ftString));
-        EXPECT_EQ(p.fields[2].size, 3);
+        EXPECT_EQ(p.fields[2].size, 6) << "VARCHAR(3) declared, 'abcdef' held";
         EXPECT_EQ(p.fields[4].type, int(TFieldType::ftBlob));
         ASSERT_EQ(p.rows.size(), 4u);
         using V = std::vector<ReadValue>;

@@ -111,3 +111,44 @@ TEST(RowStore, BigRecordsAndManyRowsStayCompact)
     const qint64 expected = 100000 * (9 + 15 + 8) + big.size();
     EXPECT_LT(store.MemoryBytes(), expected + 3 * (1 << 20));
 }
+
+TEST(RowStore, AReplacedRowKeepsABigValueItStillHoldsWhereItIs)
+{
+    RowStore store;
+    store.Reset(2);
+    const QByteArray big(4 << 20, 'x');
+    store.Append({QVariant(qlonglong(1)), QVariant(big)});
+    const char *held = store.At(0, 1).data;
+    // The first replacement opens a chunk for the small records that follow.
+    store.Replace(0, store.Cells(0));
+    const qint64 memory = store.MemoryBytes();
+
+    // The same bytes, from the row itself or from elsewhere (as read back from
+    // the engine): the new record points at the old one's bytes.
+    const QByteArray equal(big.constData(), big.size());
+    for (const RowStore::Cell &blob : {store.At(0, 1), store.Cells(0)[1]}) {
+        RowStore::Cell id;
+        id.kind = RowStore::Kind::Integer;
+        id.integer = 2;
+        store.Replace(0, {id, blob});
+        EXPECT_EQ(store.At(0, 1).data, held);
+    }
+    QByteArray bytes;
+    store.Replace(0, {store.At(0, 0), RowStore::CellOf(QVariant(equal), bytes)});
+    EXPECT_EQ(store.At(0, 1).data, held);
+    EXPECT_EQ(store.Value(0, 1).toByteArray(), big);
+    EXPECT_EQ(store.Value(0, 0).toLongLong(), 2);
+    EXPECT_LT(store.MemoryBytes() - memory, 1 << 20) << "three edits did not copy the blob";
+
+    // Other bytes of the same size, or a text of the same bytes, are stored anew.
+    QByteArray other = big;
+    other[other.size() - 1] = 'y';
+    store.Replace(0, {store.At(0, 0), RowStore::CellOf(QVariant(other), bytes)});
+    EXPECT_NE(store.At(0, 1).data, held);
+    EXPECT_EQ(store.Value(0, 1).toByteArray(), other);
+    RowStore::Cell text = store.At(0, 1);
+    text.kind = RowStore::Kind::Text;
+    store.Replace(0, {store.At(0, 0), text});
+    EXPECT_EQ(store.At(0, 1).kind, RowStore::Kind::Text);
+    EXPECT_EQ(store.At(0, 1).size, other.size());
+}

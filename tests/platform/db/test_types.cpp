@@ -83,16 +83,17 @@ TEST(TypeMapping, RulesByNameWinOverRulesByType)
     const FieldTypeChoice sql =
         MapColumnType({"sql", "TEXT"}, options, connectionRules, queryRules);
     EXPECT_EQ(sql.type, TFieldType::ftMemo);
-    EXPECT_FALSE(sql.cutByRule);
+    EXPECT_EQ(sql.shownCharacters, 0);
     const FieldTypeChoice name =
         MapColumnType({"TBL_NAME", "TEXT"}, options, connectionRules, queryRules);
     EXPECT_EQ(name.type, TFieldType::ftString);
     EXPECT_EQ(name.size, 45);
+    EXPECT_EQ(name.shownCharacters, 0) << "a width, no limit";
     const FieldTypeChoice text =
         MapColumnType({"notes", "TEXT"}, options, connectionRules, queryRules);
     EXPECT_EQ(text.type, TFieldType::ftString);
     EXPECT_EQ(text.size, 10);
-    EXPECT_TRUE(text.cutByRule);
+    EXPECT_EQ(text.shownCharacters, 10);
     // The TEXT rule is about declared text: numbers and expressions keep their type.
     EXPECT_EQ(MapColumnType({"n", "INTEGER"}, options, connectionRules, queryRules).type,
               TFieldType::ftLargeint);
@@ -116,8 +117,10 @@ TEST_F(DbTest, ResultFieldsFromDeclaredTypesAndTheRowidAlias)
     ASSERT_EQ(query->FieldCount(), 9);
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(query->Field(i)->DataType(), expected[i]) << i;
-    // A string field of size 3 shows at most 3 characters.
-    EXPECT_EQ(query->FieldByName("name")->AsString(), "abc");
+    // A declared length is the column's width: the engine keeps the whole text.
+    EXPECT_EQ(query->FieldByName("name")->Size(), 3);
+    EXPECT_EQ(query->FieldByName("name")->AsString(), "abcdef");
+    EXPECT_EQ(query->FieldByName("name")->DisplayText(), "abcdef");
     EXPECT_EQ(query->FieldByName("at")->DisplayText(), "2024-01-02 03:04:05");
     EXPECT_EQ(query->FieldByName("flag")->DisplayText(), "True");
     EXPECT_EQ(query->FieldByName("price")->DisplayText(), "1.25");
@@ -134,7 +137,7 @@ TEST_F(DbTest, ResultFieldsFromDeclaredTypesAndTheRowidAlias)
     EXPECT_EQ(wide->Field(1)->DisplayText(), "(WIDEMEMO)");
 }
 
-TEST_F(DbTest, TextRuleCutsLongTextAndMakesTheResultReadOnly)
+TEST_F(DbTest, TextRuleLimitsWhatTheCellShowsAndKeepsTheValueWhole)
 {
     connection.DataTypeMap.AddFieldNameRule("sql", TFieldType::ftMemo);
     connection.ExecSQL("CREATE TABLE t(id INTEGER PRIMARY KEY, notes TEXT, sql TEXT);"
@@ -145,16 +148,13 @@ TEST_F(DbTest, TextRuleCutsLongTextAndMakesTheResultReadOnly)
     query.SetSQLText("SELECT * FROM t");
     query.Open();
     EXPECT_EQ(query.FieldByName("notes")->DataType(), TFieldType::ftString);
-    EXPECT_EQ(query.FieldByName("notes")->AsString(), "0123456789");
+    EXPECT_EQ(query.FieldByName("notes")->DisplayText(), "0123456789");
+    EXPECT_EQ(query.FieldByName("notes")->AsString(), "0123456789ABCDEF");
     EXPECT_EQ(query.FieldByName("sql")->DataType(), TFieldType::ftMemo);
     EXPECT_EQ(query.FieldByName("sql")->AsString(), "0123456789ABCDEF");
-    EXPECT_FALSE(query.CanModify());
-    try {
-        query.Edit();
-        FAIL() << "edit of a cut result";
-    } catch (const EDatabaseError &e) {
-        EXPECT_EQ(e.Message(), "Cannot modify a read-only dataset");
-    }
+    // Nothing is cut, so nothing cut can be written back: the result stays as
+    // writable as its statement allows.
+    EXPECT_TRUE(query.CanModify());
 }
 
 TEST_F(DbTest, ConnectionRulesByNameShapeTheVersionQuery)
