@@ -9,6 +9,9 @@
 
 #include <QRegularExpression>
 
+#include <chrono>
+#include <utility>
+
 namespace {
 
 // "UniNoCase": both texts upper-cased (full Unicode case mapping of Qt), then
@@ -206,6 +209,20 @@ void TLiteConnection::Interrupt()
     m_api->interrupt(m_db);
 }
 
+void TLiteConnection::SetLongRunClock(TLongRunClock clock)
+{
+    m_longRunClock = std::move(clock);
+}
+
+qint64 TLiteConnection::Now() const
+{
+    if (m_longRunClock)
+        return m_longRunClock();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 int TLiteConnection::Progress(void *connection)
 {
     static_cast<TLiteConnection *>(connection)->TickWhenDue();
@@ -219,8 +236,7 @@ void TLiteConnection::TickWhenDue()
     // engine goes on undisturbed.
     if (!run || m_inTick || !m_longRunObserver)
         return;
-    const qint64 now = run->m_clock.elapsed();
-    if (now < run->m_nextTickMs)
+    if (Now() < run->m_nextTickNs)
         return;
     run->m_ticked = true;
     m_inTick = true;
@@ -230,14 +246,14 @@ void TLiteConnection::TickWhenDue()
         // Nothing may unwind through the engine.
     }
     m_inTick = false;
-    run->m_nextTickMs = run->m_clock.elapsed() + LongRunTickMs;
+    run->m_nextTickNs = Now() + NanosecondsOf(LongRunTickMs);
 }
 
 TLiteConnection::RunScope::RunScope(TLiteConnection &connection, const RowStore &rows)
     : m_connection(connection), m_rows(rows), m_outermost(connection.m_run == nullptr)
 {
     if (m_outermost) {
-        m_clock.start();
+        m_nextTickNs = m_connection.Now() + NanosecondsOf(LongRunDelayMs);
         m_connection.m_run = this;
     }
 }

@@ -4,7 +4,6 @@
 #include "platform/db/MapRules.h"
 #include "platform/db/Statement.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -86,6 +85,8 @@ public:
 
     // Who hears of long runs of the datasets' statements; nullptr: nobody.
     void SetLongRunObserver(TLongRunObserver *observer) { m_longRunObserver = observer; }
+    // The clock that long runs go by; an empty one: the system's monotonic clock.
+    void SetLongRunClock(TLongRunClock clock);
     // Stops the statement that runs now, as the engine's interrupt does: it
     // fails with "interrupted". Inside a dataset's run, a run of many
     // statements also stops before its next one, with the same failure.
@@ -113,8 +114,7 @@ public:
         friend class TLiteConnection;
         TLiteConnection &m_connection;
         const RowStore &m_rows;
-        QElapsedTimer m_clock;
-        qint64 m_nextTickMs = LongRunDelayMs;
+        qint64 m_nextTickNs = 0;
         bool m_ticked = false;
         bool m_interrupted = false;
         bool m_outermost = false;
@@ -133,6 +133,7 @@ private:
     // The observer's tick, once the run's clock says it is due.
     void TickWhenDue();
     static int Progress(void *connection);
+    qint64 Now() const;
     QStringList EngineFiles() const;
 
     QString m_database;
@@ -142,6 +143,7 @@ private:
     std::unique_ptr<OpenDatabaseRegistration> m_files;
     QList<TDataSet *> m_dataSets;
     TLongRunObserver *m_longRunObserver = nullptr;
+    TLongRunClock m_longRunClock;
     RunScope *m_run = nullptr;
     bool m_inTick = false;
 };

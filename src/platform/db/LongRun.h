@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 // What the program does while a dataset's statement runs long. Everything
 // runs on the GUI thread, so while the engine works the window is not served.
 // Once a dataset has been reading for LongRunDelayMs, the connection calls
@@ -23,3 +25,12 @@ constexpr int LongRunTickMs = 50;
 // Engine instructions between two looks at the clock: rare enough to cost
 // nothing measurable, often enough for Esc to answer at once.
 constexpr int LongRunProgressSteps = 1000;
+
+// Where long runs read the time: nanoseconds from any fixed point, never
+// going back. Tests put in a clock of their own.
+using TLongRunClock = std::function<qint64()>;
+
+constexpr qint64 NanosecondsOf(int milliseconds)
+{
+    return qint64(milliseconds) * 1000000;
+}
