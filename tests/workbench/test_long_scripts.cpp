@@ -103,6 +103,17 @@ protected:
             [now = qint64(0)]() mutable { return now += NanosecondsOf(LongRunDelayMs); });
     }
 
+    // The whole delay passes right after the clock's first look from now
+    // on: a turn comes at once only if the delay counts from there.
+    void delayPassesAfterTheFirstLook()
+    {
+        win().LiteConnection1->SetLongRunClock([looked = false]() mutable {
+            const qint64 now = looked ? NanosecondsOf(LongRunDelayMs) : 0;
+            looked = true;
+            return now;
+        });
+    }
+
     // From now on, `compiled` counts the engine's checks of what the
     // statements it prepares will do: none before it has seen the text.
     void countCompiling()
@@ -127,6 +138,7 @@ protected:
             TfrmCorvanemain &w = win();
             ranServed = ran;
             compiledServed = compiled;
+            queryTextServed = w.LiteQuery1->SQLText();
             panelServed = panel(spDatabase);
             QTest::mouseClick(w.chkMemoConv, Qt::LeftButton);
             QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_W, Qt::ControlModifier);
@@ -154,6 +166,7 @@ protected:
     QString panelServed;   // the status bar's first panel then
     qint64 compiled = 0;
     qint64 compiledServed = -1;
+    QString queryTextServed; // the query's SQL at the first turn
     bool wordWrap = false;
     bool closedServed = true;
 };
@@ -290,14 +303,19 @@ TEST_P(LongTexts, TheWindowTurnsFromTheClickOnWhileTheProgramReadsTheText)
     click("btnExecSQL");
 
     expectServedBeforeTheEngineSawTheText();
+    // Earlier still: while the program itself read and checked the text.
+    EXPECT_NE(queryTextServed, w.LiteQuery1->SQLText())
+        << "the window's first turn came after the query had the text";
     EXPECT_EQ(dialogs.texts(), c.boxes);
     EXPECT_EQ(ran, c.ran);
     EXPECT_EQ(shortRowsInFile(), c.ran);
     ASSERT_EQ(w.LiteQuery1->Active(), c.rowValue >= 0);
-    if (c.rowValue >= 0)
+    if (c.rowValue >= 0) {
         EXPECT_EQ(w.LiteQuery1->Field(0)->AsLargeInt(), c.rowValue);
-    if (c.pressEsc)
+    }
+    if (c.pressEsc) {
         EXPECT_EQ(compiled, 0) << "the engine prepared a statement after Esc";
+    }
     // After the run, input is handled again.
     QTest::mouseClick(w.chkMemoConv, Qt::LeftButton);
     EXPECT_TRUE(w.chkMemoConv->isChecked());
@@ -327,3 +345,54 @@ TEST_F(LongScripts, F5OnALongStatementTurnsTheWindowFromTheKeyOn)
     ASSERT_TRUE(w.LiteQuery1->Active());
     EXPECT_EQ(w.LiteQuery1->Field(0)->AsLargeInt(), LongSelectLength);
 }
+
+namespace {
+
+struct CommandCase
+{
+    const char *name;
+    bool byKey; // F5 on the result of the text, else a click on "Open/Exec SQL"
+};
+
+void PrintTo(const CommandCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CommandClock : public LongScripts, public ::testing::WithParamInterface<CommandCase>
+{
+};
+
+} // namespace
+
+// The user's wait starts with the click or the key, not with the run: when
+// the delay has passed by the time the program looks at the clock again,
+// the window gets its turn at once, while the program still checks the text.
+TEST_P(CommandClock, TheDelayCountsFromTheUsersCommand)
+{
+    TfrmCorvanemain &w = win();
+    typeSql(0, LongSelect());
+    if (GetParam().byKey)
+        click("btnExecSQL");
+    dialogs.clear();
+    delayPassesAfterTheFirstLook();
+    countCompiling();
+    actAtFirstTurn(false);
+    w.activateWindow();
+    if (GetParam().byKey)
+        QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_F5);
+    else
+        click("btnExecSQL");
+
+    expectServedBeforeTheEngineSawTheText();
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    ASSERT_TRUE(w.LiteQuery1->Active());
+    EXPECT_EQ(w.LiteQuery1->Field(0)->AsLargeInt(), LongSelectLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(LongScripts, CommandClock,
+                         ::testing::Values(CommandCase{"ClickOnExec", false},
+                                           CommandCase{"F5", true}),
+                         [](const ::testing::TestParamInfo<CommandCase> &info) {
+                             return std::string(info.param.name);
+                         });

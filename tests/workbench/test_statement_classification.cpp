@@ -62,14 +62,16 @@ TEST(StatementClassification, InAnyCaseIsTheTestOfTheTextUpperCasedInAscii)
         bool modifying;
     };
     const QString seam(32762, QLatin1Char('x')); // blocks are read apart
+    const QString longS(QChar(0x017F));          // Unicode folds it to s
+    const QString dotlessI(QChar(0x0131));       // Unicode upper-cases it to I
     const Case cases[] = {
         {"SELECT last_update FROM t", true},
         {"insert into t values (1)", true},
         {"Alter Table t ADD b", true},
         {"SELECT 1 FROM t", false},
         {"SELECT updated FROM t", false},
-        {QString::fromUtf8("IN\xC5\xBFERT INTO t VALUES (1)"), false},        // a long s
-        {QString::fromUtf8("\xC4\xB1nsert \xC4\xB1nto t VALUES (1)"), false}, // dotless i
+        {"IN" + longS + "ERT INTO t VALUES (1)", false},
+        {dotlessI + "nsert " + dotlessI + "nto t VALUES (1)", false},
         {seam + "uPdAtE t SET a = 1", true},
         {seam + "alter table", false},
         {seam + "alter table ", true},
