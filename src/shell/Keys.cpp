@@ -3,6 +3,7 @@
 
 #include "editors/PicturePanelView.h"
 #include "platform/db/DBGrid.h"
+#include "platform/db/LiteConnection.h"
 #include "platform/db/LiteQuery.h"
 #include "platform/text/TextOps.h"
 #include "platform/ui/StatusBar.h"
@@ -59,9 +60,17 @@ void TfrmCorvanemain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
         key = 0;
     }
     if (key == Qt::Key_F5) {
+        // As after a click on "Open/Exec SQL", the window's turns count from
+        // the key, also while a long text is checked before its run.
+        TLiteConnection::ActScope act(*LiteConnection1);
         TransactionButtonsScope buttons(*this);
-        // Upper-cased first, so this test ignores letter case.
-        if (!IsModifyingStatement(AsciiUpperCase(LiteQuery1->SQLText())))
+        // As if upper-cased first, so this test ignores letter case.
+        bool modifying = false;
+        {
+            TLiteConnection::RunScope pass(*LiteConnection1);
+            modifying = IsModifyingStatementInAnyCase(LiteQuery1->SQLText(), pass.Turn());
+        }
+        if (!modifying)
             LiteQuery1->Refresh();
     }
 }

@@ -30,10 +30,10 @@ namespace {
 const QString NoRowsNotice = QStringLiteral("SQL statement without rows display.");
 
 // The statement of the active tab as typed; the repository tab holds none.
-QString ActiveStatement(const TfrmCorvanemain &w)
+QString ActiveStatement(const TfrmCorvanemain &w, const std::function<void()> &turn)
 {
     const int index = w.pgctrlSQL->currentIndex();
-    return index >= 0 && index < 8 ? w.mmoSQLStatement[size_t(index)]->Text() : QString();
+    return index >= 0 && index < 8 ? w.mmoSQLStatement[size_t(index)]->Text(turn) : QString();
 }
 
 void CloseGridDataSet(TfrmCorvanemain &w)
@@ -55,24 +55,42 @@ void IgnoringFailure(const std::function<void()> &step)
 }
 
 // The query takes the statement over: a script of megabytes is not copied.
-void PrepareQuery(TfrmCorvanemain &w, QString statement)
+void PrepareQuery(TfrmCorvanemain &w, QString statement, const std::function<void()> &turn)
 {
     IgnoringFailure([&] { w.LiteQuery1->Close(); });
-    IgnoringFailure([&] { w.LiteQuery1->SetSQLText(std::move(statement)); });
+    IgnoringFailure([&] { w.LiteQuery1->SetSQLText(std::move(statement), turn); });
     IgnoringFailure([&] {
         w.LiteQuery1->SetReadOnly(w.chkMemoConv->isChecked() || !w.chkReqLive->isChecked());
     });
 }
 
 // A text that may change the database is never re-read nor edited.
-void ApplyClassification(TfrmCorvanemain &w, const QString &statement)
+void ApplyClassification(TfrmCorvanemain &w, const QString &statement,
+                         const std::function<void()> &turn)
 {
-    if (IsModifyingStatement(statement) || MentionsSqliteTable(statement)) {
+    if (IsModifyingStatement(statement, turn) || MentionsSqliteTable(statement, turn)) {
         w.HideNavigatorRefresh();
         w.chkReqLive->setChecked(false);
     } else {
         w.ShowNavigatorRefresh();
     }
+}
+
+// Takes the active tab's statement, classifies it and hands it to the
+// query: the program's own passes over a text that may be megabytes long,
+// each giving the window its turns. False, with nothing changed, for a
+// blank statement; `schemaChange` tells whether it changes the schema.
+bool TakeActiveStatement(TfrmCorvanemain &w, bool &schemaChange)
+{
+    TLiteConnection::RunScope passes(*w.LiteConnection1);
+    const std::function<void()> turn = passes.Turn();
+    QString statement = ActiveStatement(w, turn);
+    if (IsBlank(statement))
+        return false;
+    ApplyClassification(w, statement, turn);
+    schemaChange = HoldsSchemaChangeKeyword(statement, turn);
+    PrepareQuery(w, std::move(statement), turn);
+    return true;
 }
 
 struct OpenOutcome
@@ -175,28 +193,31 @@ void TfrmCorvanemain::HideNavigatorRefresh()
 
 void TfrmCorvanemain::btnExecSQLClick()
 {
+    // The window's turns count from the click: reading and checking a long
+    // text before its first statement is part of the user's wait.
+    TLiteConnection::ActScope act(*LiteConnection1);
     TransactionButtonsScope buttons(*this);
     PostGridEdit();
     ClearPicture();
     if (!LiteConnection1->Connected()) {
+        act.End();
         Dialogs().MessageDlg(QStringLiteral("Database not connected."), TMsgDlgType::mtWarning,
                              mbOK);
         return;
     }
     CloseGridDataSet(*this);
-    QString statement = ActiveStatement(*this);
-    if (IsBlank(statement)) {
+    bool schemaChange = false;
+    if (!TakeActiveStatement(*this, schemaChange)) {
+        act.End();
         Dialogs().MessageDlg(QStringLiteral("SQL statement area is empty!"), TMsgDlgType::mtWarning,
                              mbOK);
         return;
     }
-    ApplyClassification(*this, statement);
-    const bool schemaChange = HoldsSchemaChangeKeyword(statement);
-    PrepareQuery(*this, std::move(statement));
 
     // The cursor goes back to the default on every way out, a failure included.
     ScreenCursorScope cursor(TCursor::crSQLWait);
     const OpenOutcome outcome = OpenTimed(*this);
+    act.End();
     if (outcome.failure) {
         SetScreenCursor(TCursor::crDefault);
         ReportFailedRun(*this, schemaChange, *outcome.failure,

@@ -53,7 +53,7 @@ void TfrmCorvanemain::LiteQuery1BeforeInsert()
 
 void TfrmCorvanemain::LiteQuery1AfterPost()
 {
-    if (IsModifyingStatement(AsciiUpperCase(LiteQuery1->SQLText())))
+    if (IsModifyingStatementInAnyCase(LiteQuery1->SQLText()))
         HideNavigatorRefresh();
     else
         ShowNavigatorRefresh();

@@ -19,21 +19,35 @@ const QStringList SchemaChangeKeywords{
 
 namespace {
 
+enum class TLetterCase { AsTyped, AsciiUpper };
+
 // Each keyword is looked for in one block of the text at a time, while the
 // block is in the cache: a text of many megabytes is read from memory once,
-// not once for every keyword. Blocks overlap by a keyword's length.
-bool HoldsAny(QStringView text, const QStringList &keywords)
+// not once for every keyword. Blocks overlap by a keyword's length. Letter
+// case is folded a block at a time too, into a buffer that is used again.
+bool HoldsAny(QStringView text, const QStringList &keywords, TLetterCase letterCase,
+              const std::function<void()> &turn)
 {
     constexpr qsizetype Block = 1 << 15;
     qsizetype longest = 0;
     for (const QString &keyword : keywords)
         longest = std::max(longest, keyword.size());
+    QString upper;
     for (qsizetype at = 0; at < text.size(); at += Block) {
-        const QStringView block = text.mid(at, std::min(Block + longest - 1, text.size() - at));
+        QStringView block = text.mid(at, std::min(Block + longest - 1, text.size() - at));
+        if (letterCase == TLetterCase::AsciiUpper) {
+            upper.resize(block.size());
+            std::transform(block.begin(), block.end(), upper.begin(), [](QChar c) {
+                return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 0x20) : c;
+            });
+            block = upper;
+        }
         for (const QString &keyword : keywords) {
             if (block.contains(keyword, Qt::CaseSensitive))
                 return true;
         }
+        if (turn)
+            turn();
     }
     return false;
 }
@@ -63,13 +77,19 @@ QChar LocaleDecimalSeparator()
 
 } // namespace
 
-bool IsModifyingStatement(const QString &text)
+bool IsModifyingStatement(const QString &text, const std::function<void()> &turn)
 {
-    return HoldsAny(text, ModifyingKeywords);
+    return HoldsAny(text, ModifyingKeywords, TLetterCase::AsTyped, turn);
 }
 
-bool MentionsSqliteTable(const QString &text)
+bool IsModifyingStatementInAnyCase(const QString &text, const std::function<void()> &turn)
 {
+    return HoldsAny(text, ModifyingKeywords, TLetterCase::AsciiUpper, turn);
+}
+
+bool MentionsSqliteTable(const QString &text, const std::function<void()> &turn)
+{
+    constexpr qsizetype Block = 1 << 16;
     // As if the text were lower-cased in ASCII first, without that copy: the
     // blank and the line break before the name are no letters.
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -78,13 +98,15 @@ bool MentionsSqliteTable(const QString &text)
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' &&
             SqliteNameAt(text, i + 2))
             return true;
+        if (turn && (i & (Block - 1)) == Block - 1)
+            turn();
     }
     return false;
 }
 
-bool HoldsSchemaChangeKeyword(const QString &text)
+bool HoldsSchemaChangeKeyword(const QString &text, const std::function<void()> &turn)
 {
-    return HoldsAny(text, SchemaChangeKeywords);
+    return HoldsAny(text, SchemaChangeKeywords, TLetterCase::AsTyped, turn);
 }
 
 QString QueryTimeText(double seconds, QChar decimalSeparator)

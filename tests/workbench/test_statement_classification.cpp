@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 TEST(StatementClassification, KeywordListsKeepTheirTrailingBlank)
 {
     EXPECT_EQ(ModifyingKeywords, QStringList({"CREATE ", "DROP ", "ALTER TABLE ", "INSERT INTO ",
@@ -46,6 +49,62 @@ TEST(StatementClassification, ModifyingComparesLetterCaseExactly)
     // F5 and the after-post test upper-case the text first.
     EXPECT_TRUE(IsModifyingStatement(AsciiUpperCase("SELECT last_update FROM t")));
     EXPECT_TRUE(IsModifyingStatement(AsciiUpperCase("insert into t values (1)")));
+}
+
+// F5 and the after-post event judge the query's SQL as if it were upper-cased
+// in ASCII, without the copy: only a to z fold, so a letter that Unicode
+// would fold to one of the keyword's does not make a keyword.
+TEST(StatementClassification, InAnyCaseIsTheTestOfTheTextUpperCasedInAscii)
+{
+    struct Case
+    {
+        QString text;
+        bool modifying;
+    };
+    const QString seam(32762, QLatin1Char('x')); // blocks are read apart
+    const QString longS(QChar(0x017F));          // Unicode folds it to s
+    const QString dotlessI(QChar(0x0131));       // Unicode upper-cases it to I
+    const Case cases[] = {
+        {"SELECT last_update FROM t", true},
+        {"insert into t values (1)", true},
+        {"Alter Table t ADD b", true},
+        {"SELECT 1 FROM t", false},
+        {"SELECT updated FROM t", false},
+        {"IN" + longS + "ERT INTO t VALUES (1)", false},
+        {dotlessI + "nsert " + dotlessI + "nto t VALUES (1)", false},
+        {seam + "uPdAtE t SET a = 1", true},
+        {seam + "alter table", false},
+        {seam + "alter table ", true},
+        {"", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(IsModifyingStatementInAnyCase(c.text), c.modifying)
+            << c.text.right(40).toStdString();
+        EXPECT_EQ(IsModifyingStatement(AsciiUpperCase(c.text)), c.modifying)
+            << c.text.right(40).toStdString();
+    }
+}
+
+// A text of megabytes is tested a block at a time, with a turn of the window
+// between blocks; the answer stays what it is without turns.
+TEST(StatementClassification, EveryTestOfALongTextTurnsBetweenItsBlocks)
+{
+    QString text;
+    for (int i = 0; text.size() < 1000000; ++i)
+        text += QStringLiteral("SELECT %1 FROM sqlitex;\r\n").arg(i);
+    using Test = bool (*)(const QString &, const std::function<void()> &);
+    const std::pair<const char *, Test> tests[] = {
+        {"IsModifyingStatement", IsModifyingStatement},
+        {"IsModifyingStatementInAnyCase", IsModifyingStatementInAnyCase},
+        {"MentionsSqliteTable", MentionsSqliteTable},
+        {"HoldsSchemaChangeKeyword", HoldsSchemaChangeKeyword},
+    };
+    for (const auto &[name, test] : tests) {
+        int turns = 0;
+        EXPECT_FALSE(test(text, [&turns] { ++turns; })) << name;
+        EXPECT_GE(turns, 10) << name;
+        EXPECT_TRUE(test(text + " drop DROP sqlite_x ", [] {})) << name;
+    }
 }
 
 TEST(StatementClassification, SqliteTablesCountAfterABlankOrALineBreak)

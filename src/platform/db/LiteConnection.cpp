@@ -9,6 +9,9 @@
 
 #include <QRegularExpression>
 
+#include <chrono>
+#include <utility>
+
 namespace {
 
 // "UniNoCase": both texts upper-cased (full Unicode case mapping of Qt), then
@@ -202,8 +205,24 @@ void TLiteConnection::Interrupt()
     // Between two statements the engine would forget it: the next statement
     // to begin clears its flag.
     if (m_run)
-        m_run->m_interrupted = true;
+        m_run->m_clock->interrupted = true;
+    else if (m_act)
+        m_act->m_clock.interrupted = true;
     m_api->interrupt(m_db);
+}
+
+void TLiteConnection::SetLongRunClock(TLongRunClock clock)
+{
+    m_longRunClock = std::move(clock);
+}
+
+qint64 TLiteConnection::Now() const
+{
+    if (m_longRunClock)
+        return m_longRunClock();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 int TLiteConnection::Progress(void *connection)
@@ -219,35 +238,71 @@ void TLiteConnection::TickWhenDue()
     // engine goes on undisturbed.
     if (!run || m_inTick || !m_longRunObserver)
         return;
-    const qint64 now = run->m_clock.elapsed();
-    if (now < run->m_nextTickMs)
+    if (Now() < run->m_clock->nextTickNs)
         return;
     run->m_ticked = true;
     m_inTick = true;
     try {
-        m_longRunObserver->LongRunTick(run->m_rows.Count());
+        m_longRunObserver->LongRunTick(run->m_rows ? run->m_rows->Count() : 0);
     } catch (...) {
         // Nothing may unwind through the engine.
     }
     m_inTick = false;
-    run->m_nextTickMs = run->m_clock.elapsed() + LongRunTickMs;
+    run->m_clock->nextTickNs = Now() + NanosecondsOf(LongRunTickMs);
+}
+
+TLiteConnection::ActScope::ActScope(TLiteConnection &connection) : m_connection(connection)
+{
+    if (m_connection.m_act)
+        return;
+    m_clock.nextTickNs = m_connection.Now() + NanosecondsOf(LongRunDelayMs);
+    m_connection.m_act = this;
+    m_holding = true;
+}
+
+TLiteConnection::ActScope::~ActScope()
+{
+    End();
+}
+
+void TLiteConnection::ActScope::End()
+{
+    if (!m_holding)
+        return;
+    Q_ASSERT(!m_connection.m_run || m_connection.m_run->m_clock != &m_clock);
+    m_connection.m_act = nullptr;
+    m_holding = false;
 }
 
 TLiteConnection::RunScope::RunScope(TLiteConnection &connection, const RowStore &rows)
-    : m_connection(connection), m_rows(rows), m_outermost(connection.m_run == nullptr)
+    : RunScope(connection)
 {
-    if (m_outermost) {
-        m_clock.start();
-        m_connection.m_run = this;
-    }
+    m_rows = &rows;
+}
+
+TLiteConnection::RunScope::RunScope(TLiteConnection &connection)
+    : m_connection(connection), m_rows(nullptr), m_outermost(connection.m_run == nullptr)
+{
+    if (!m_outermost)
+        return;
+    if (m_connection.m_act)
+        m_clock = &m_connection.m_act->m_clock;
+    else
+        m_ownClock.nextTickNs = m_connection.Now() + NanosecondsOf(LongRunDelayMs);
+    m_connection.m_run = this;
 }
 
 void TLiteConnection::RunScope::StatementBegins()
 {
     // A run inside another belongs to the outer one, clock and interrupt.
     m_connection.TickWhenDue();
-    if (m_connection.m_run && m_connection.m_run->m_interrupted)
+    if (m_connection.m_run && m_connection.m_run->m_clock->interrupted)
         throw EDatabaseError(QString::fromUtf8(m_connection.m_api->errstr(SQLITE_INTERRUPT)));
+}
+
+std::function<void()> TLiteConnection::RunScope::Turn()
+{
+    return [this] { m_connection.TickWhenDue(); };
 }
 
 TLiteConnection::RunScope::~RunScope()

@@ -4,7 +4,6 @@
 #include "platform/db/MapRules.h"
 #include "platform/db/Statement.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -86,18 +85,60 @@ public:
 
     // Who hears of long runs of the datasets' statements; nullptr: nobody.
     void SetLongRunObserver(TLongRunObserver *observer) { m_longRunObserver = observer; }
+    // The clock that long runs go by; an empty one: the system's monotonic clock.
+    void SetLongRunClock(TLongRunClock clock);
     // Stops the statement that runs now, as the engine's interrupt does: it
     // fails with "interrupted". Inside a dataset's run, a run of many
-    // statements also stops before its next one, with the same failure.
-    // Does nothing without a connection.
+    // statements also stops before its next one, with the same failure;
+    // inside a command's ActScope, also the run that the command is still
+    // to start stops before its first statement. Does nothing without a
+    // connection.
     void Interrupt();
 
+private:
+    // When the next turn of the window is due, and whether Esc came: a
+    // run's own, or those of the command that the run belongs to.
+    struct RunClock
+    {
+        qint64 nextTickNs = 0;
+        bool interrupted = false;
+    };
+
+public:
+    // Held by a command of the user's (a click, a key) that may start a run,
+    // from the command's first step until its run is over, and ended before
+    // the command shows a box. The window's turns count from the command,
+    // not from the run: the program's own work on a long text before the run
+    // (taking, checking and joining it) is part of the user's wait, and gets
+    // its turns through a RunScope without rows. Inside another command's
+    // scope it adds nothing.
+    class ActScope
+    {
+    public:
+        explicit ActScope(TLiteConnection &connection);
+        ~ActScope();
+        ActScope(const ActScope &) = delete;
+        ActScope &operator=(const ActScope &) = delete;
+
+        // The command goes on without the clock: a run it starts later
+        // counts from its own start, and no Esc is kept for it.
+        void End();
+
+    private:
+        friend class TLiteConnection;
+        TLiteConnection &m_connection;
+        RunClock m_clock;
+        bool m_holding = false;
+    };
+
     // A dataset reads its rows inside one of these, `rows` being where they
-    // go; a run inside another one belongs to the outer run.
+    // go; the program's own passes over a long text go inside one without
+    // rows. A run inside another one belongs to the outer run.
     class RunScope
     {
     public:
         RunScope(TLiteConnection &connection, const RowStore &rows);
+        explicit RunScope(TLiteConnection &connection);
         ~RunScope();
         RunScope(const RunScope &) = delete;
         RunScope &operator=(const RunScope &) = delete;
@@ -108,15 +149,18 @@ public:
         // too, on the same clock, and a run that was interrupted meanwhile
         // ends with the engine's own failure, before the statement runs.
         void StatementBegins();
+        // For a pass of the program's own over a long text, to call between
+        // blocks of its work: the observer gets its tick when one is due.
+        // Cheap enough to call every few thousand characters.
+        std::function<void()> Turn();
 
     private:
         friend class TLiteConnection;
         TLiteConnection &m_connection;
-        const RowStore &m_rows;
-        QElapsedTimer m_clock;
-        qint64 m_nextTickMs = LongRunDelayMs;
+        const RowStore *m_rows;
+        RunClock m_ownClock;
+        RunClock *m_clock = &m_ownClock;
         bool m_ticked = false;
-        bool m_interrupted = false;
         bool m_outermost = false;
     };
 
@@ -133,6 +177,7 @@ private:
     // The observer's tick, once the run's clock says it is due.
     void TickWhenDue();
     static int Progress(void *connection);
+    qint64 Now() const;
     QStringList EngineFiles() const;
 
     QString m_database;
@@ -142,6 +187,8 @@ private:
     std::unique_ptr<OpenDatabaseRegistration> m_files;
     QList<TDataSet *> m_dataSets;
     TLongRunObserver *m_longRunObserver = nullptr;
+    TLongRunClock m_longRunClock;
+    ActScope *m_act = nullptr;
     RunScope *m_run = nullptr;
     bool m_inTick = false;
 };

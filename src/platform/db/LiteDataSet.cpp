@@ -77,7 +77,11 @@ bool TLiteDataSet::RunAndFetch(const QString &sql, int hidden, TStatementScope s
         TLiteConnection::RunScope run(*m_connection, result.rows);
         const SqliteApi &api = m_connection->Api();
         sqlite3 *db = m_connection->Handle();
-        StatementWalk walk(api, db, sql, &m_statementBeganInTransaction);
+        StatementWalk walk(api, db, sql, &m_statementBeganInTransaction, run.Turn());
+        // An Esc that came while the text was made ready stops the run
+        // before the engine prepares anything: for one long statement that
+        // alone takes a while.
+        run.StatementBegins();
         while (sqlite3_stmt *stmt = walk.Next()) {
             Statement owned(api, db, stmt); // finalized whatever happens to the fetch
             run.StatementBegins();
@@ -303,7 +307,7 @@ void TLiteDataSet::FetchAgain()
         TLiteConnection::RunScope run(*m_connection, result.rows);
         const SqliteApi &api = m_connection->Api();
         sqlite3 *db = m_connection->Handle();
-        Statement stmt(api, db, m_producingSql);
+        Statement stmt(api, db, m_producingSql, run.Turn());
         BindAll(stmt, m_producingParams);
         if (!api.stmt_readonly(stmt.Handle()))
             throw EDatabaseError(QStringLiteral(

@@ -43,9 +43,9 @@ QString TLiteQuery::SQLText() const
     return m_joined;
 }
 
-void TLiteQuery::SetSQLText(QString text)
+void TLiteQuery::SetSQLText(QString text, const std::function<void()> &turn)
 {
-    m_joined = SqlTextJoined(std::move(text));
+    m_joined = SqlTextJoined(std::move(text), turn);
     m_sql = QStringList();
     m_joinedFrom = QStringList();
     m_linesToSplit = true;

@@ -114,7 +114,9 @@ public:
     QStringList &SQL();
     const QStringList &SQL() const;
     QString SQLText() const;
-    void SetSQLText(QString text);          // split by SqlTextLines
+    // Split by SqlTextLines. `turn`, when given, is called now and then
+    // while a long text is read.
+    void SetSQLText(QString text, const std::function<void()> &turn = {});
     bool ParamCheck = false;                // a colon never starts a parameter
     // Values that Open binds to the parameters "?1", "?2", ... of the text, so
     // that SQL built around a name need not write the name into its text. The

@@ -10,7 +10,8 @@
 class TLiteConnection;
 
 // Keeps the program's windows alive while a run of the connection (one long
-// statement, or a script of many short ones) goes on long on the GUI thread:
+// statement, or a script of many short ones, and the program's own work on
+// its text before it) goes on long on the GUI thread:
 // at each tick it shows the rows read so far and lets the pending events
 // through, so the windows repaint, while a filter over the whole application
 // drops every input but Esc, which interrupts the run. So no handler ever

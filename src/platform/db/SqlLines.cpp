@@ -1,6 +1,7 @@
 #include "platform/db/SqlLines.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -14,14 +15,23 @@ bool IsLineBreak(QChar c)
 // Calls line(start, length) for each line of the text, in order. Lines are
 // handed on as places in the text, never built a character at a time: a
 // script of megabytes is split about as fast as it is read. With lastLine,
-// the text after the last break is a line also when it is empty.
-template <typename Line> void ForEachLine(QStringView text, Line line, bool lastLine = false)
+// the text after the last break is a line also when it is empty. `turn`,
+// when given, is called after every block of characters read.
+template <typename Line>
+void ForEachLine(QStringView text, Line line, bool lastLine = false,
+                 const std::function<void()> &turn = {})
 {
+    constexpr qsizetype Block = 1 << 16;
     qsizetype lineStart = 0;
     TScan scan = TScan::Code;
     QChar closing; // the character that ends the literal or name being read
     const qsizetype size = text.size();
+    qsizetype nextTurn = turn ? Block : size;
     for (qsizetype i = 0; i < size; ++i) {
+        if (i >= nextTurn) {
+            turn();
+            nextTurn = i + Block;
+        }
         const QChar c = text[i];
         const QChar next = i + 1 < size ? text[i + 1] : QChar();
         if (IsLineBreak(c) && scan != TScan::QuotedName) {
@@ -97,20 +107,23 @@ QStringList SqlJoinedTextLines(const QString &joined)
     return lines;
 }
 
-QString SqlTextJoined(QString text)
+QString SqlTextJoined(QString text, const std::function<void()> &turn)
 {
     // A text whose every break is a CR LF already is its lines joined, but
     // for the last break: the memo's text is kept so, and a script of
     // megabytes is not copied for it.
     bool crLfOnly = true;
     bool endsWithBreak = true;
-    ForEachLine(text, [&](qsizetype start, qsizetype length) {
-        const qsizetype end = start + length;
-        if (end == text.size())
-            endsWithBreak = false;
-        else if (QStringView(text).mid(end, 2) != QLatin1String("\r\n"))
-            crLfOnly = false;
-    });
+    ForEachLine(
+        text,
+        [&](qsizetype start, qsizetype length) {
+            const qsizetype end = start + length;
+            if (end == text.size())
+                endsWithBreak = false;
+            else if (QStringView(text).mid(end, 2) != QLatin1String("\r\n"))
+                crLfOnly = false;
+        },
+        false, turn);
     if (crLfOnly) {
         if (!endsWithBreak)
             text += QLatin1String("\r\n");
@@ -118,9 +131,12 @@ QString SqlTextJoined(QString text)
     }
     QString joined;
     joined.reserve(text.size() + text.size() / 16 + 2);
-    ForEachLine(text, [&](qsizetype start, qsizetype length) {
-        joined += QStringView(text).mid(start, length);
-        joined += QLatin1String("\r\n");
-    });
+    ForEachLine(
+        text,
+        [&](qsizetype start, qsizetype length) {
+            joined += QStringView(text).mid(start, length);
+            joined += QLatin1String("\r\n");
+        },
+        false, turn);
     return joined;
 }

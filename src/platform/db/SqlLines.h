@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // The lines of an SQL text: it is split at every CR LF, lone LF and lone CR,
 // except where the break stands inside a quoted name ("...", [...] or `...`).
 // There it belongs to the name, which must reach the engine as the database
@@ -13,7 +15,8 @@
 QStringList SqlTextLines(const QString &text);
 
 // Those lines each followed by CR LF, made without the lines; the text
-// itself where it already is so.
-QString SqlTextJoined(QString text);
+// itself where it already is so. `turn`, when given, is called now and then
+// while a long text is read.
+QString SqlTextJoined(QString text, const std::function<void()> &turn = {});
 // The lines again, of a text that SqlTextJoined gave.
 QStringList SqlJoinedTextLines(const QString &joined);

@@ -4,6 +4,32 @@
 #include "platform/db/SqliteApi.h"
 #include "platform/db/StoredText.h"
 
+#include <algorithm>
+
+namespace {
+
+// The text as the engine takes it. A long one is made in pieces, with a turn
+// after each, never splitting a character of two UTF-16 units.
+QByteArray Utf8(const QString &text, const std::function<void()> &turn)
+{
+    constexpr qsizetype Piece = 1 << 18;
+    if (!turn || text.size() <= Piece)
+        return text.toUtf8();
+    QByteArray utf8;
+    utf8.reserve(text.size() + text.size() / 8);
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = std::min(at + Piece, text.size());
+        if (end < text.size() && text[end - 1].isHighSurrogate())
+            ++end;
+        utf8 += QStringView(text).sliced(at, end - at).toUtf8();
+        at = end;
+        turn();
+    }
+    return utf8;
+}
+
+} // namespace
+
 const QString MoreThanOneStatementMessage =
     QStringLiteral("SQL text refused: it holds more than one statement.");
 
@@ -13,9 +39,11 @@ void ThrowEngineError(const SqliteApi &api, sqlite3 *db, int rc)
     throw EDatabaseError(QString::fromUtf8(message ? message : "unknown error"));
 }
 
-Statement::Statement(const SqliteApi &api, sqlite3 *db, const QString &sql) : m_api(api), m_db(db)
+Statement::Statement(const SqliteApi &api, sqlite3 *db, const QString &sql,
+                     const std::function<void()> &turn)
+    : m_api(api), m_db(db)
 {
-    StatementWalk walk(api, db, sql);
+    StatementWalk walk(api, db, sql, nullptr, turn);
     m_stmt = walk.Next();
     try {
         walk.RefuseFurther();
@@ -172,8 +200,8 @@ QString NulCharacterMessage(int line)
 }
 
 StatementWalk::StatementWalk(const SqliteApi &api, sqlite3 *db, const QString &sql,
-                             bool *beganInTransaction)
-    : m_api(api), m_db(db), m_beganInTransaction(beganInTransaction), m_utf8(sql.toUtf8()),
+                             bool *beganInTransaction, const std::function<void()> &turn)
+    : m_api(api), m_db(db), m_beganInTransaction(beganInTransaction), m_utf8(Utf8(sql, turn)),
       m_tail(m_utf8.constData()), m_end(m_tail + m_utf8.size())
 {
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,10 @@ QString NulCharacterMessage(int line);
 class Statement
 {
 public:
-    Statement(const SqliteApi &api, sqlite3 *db, const QString &sql);
+    // `turn`, when given, is called now and then while a long text is made
+    // ready for the engine (see StatementWalk).
+    Statement(const SqliteApi &api, sqlite3 *db, const QString &sql,
+              const std::function<void()> &turn = {});
     // Takes over a statement that a StatementWalk prepared.
     Statement(const SqliteApi &api, sqlite3 *db, sqlite3_stmt *prepared);
     ~Statement();
@@ -86,9 +90,11 @@ class StatementWalk
 public:
     // `beganInTransaction`, when given, notes as each statement begins whether
     // the engine holds a transaction then: a script's own COMMIT or ROLLBACK
-    // may end one before the statement that fails.
+    // may end one before the statement that fails. `turn`, when given, is
+    // called between pieces of a long text while it is made ready for the
+    // engine, which for megabytes takes a while on its own.
     StatementWalk(const SqliteApi &api, sqlite3 *db, const QString &sql,
-                  bool *beganInTransaction = nullptr);
+                  bool *beganInTransaction = nullptr, const std::function<void()> &turn = {});
     StatementWalk(const StatementWalk &) = delete;
     StatementWalk &operator=(const StatementWalk &) = delete;
 

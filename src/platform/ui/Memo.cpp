@@ -38,47 +38,57 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
     SetWordWrap(true);
 }
 
-QString TMemo::TextOf(int from, int to, const QString &lineBreak) const
+QString TMemo::TextOf(int from, int to, const QString &lineBreak,
+                      const std::function<void()> &turn) const
 {
-    // toRawText keeps non-breaking spaces that toPlainText would turn into blanks.
-    QString text = document()->toRawText().mid(from, to - from);
-    // Worked in place, so that a text of megabytes is not copied once more:
-    // a kept CR or LF takes its picture's place, and then the text grows by
-    // what the line breaks need, moved up from its end.
-    Q_ASSERT(!lineBreak.isEmpty());
-    QChar *data = text.data();
-    qsizetype breaks = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = data[i];
-        if (IsBreak(c)) {
-            ++breaks;
-            if (lineBreak.size() == 1)
-                data[i] = lineBreak.front();
-        } else if ((c == LfPicture || c == CrPicture) && IsMarked(*document(), from + int(i))) {
-            data[i] = c == LfPicture ? QLatin1Char('\n') : QLatin1Char('\r');
-        }
-    }
-    if (breaks == 0 || lineBreak.size() == 1)
+    // Read a piece at a time through a cursor, never the whole document at
+    // once (toRawText): a text of megabytes then costs no more memory than
+    // its result, and a turn can come between pieces. The raw text keeps
+    // non-breaking spaces that toPlainText would turn into blanks.
+    constexpr int Piece = 1 << 19;
+    QTextDocument *document = this->document();
+    to = std::min(to, document->characterCount() - 1); // the last break is no text
+    QString text;
+    if (to <= from)
         return text;
-    const qsizetype size = text.size();
-    text.resize(size + breaks * (lineBreak.size() - 1));
-    data = text.data();
-    // Before the first break every character stays where it is.
-    for (qsizetype read = size, write = text.size(); write != read;) {
-        const QChar c = data[--read];
-        if (IsBreak(c)) {
-            write -= lineBreak.size();
-            std::copy(lineBreak.begin(), lineBreak.end(), data + write);
-        } else {
-            data[--write] = c;
+    // Room for the breaks between the blocks: few texts need more.
+    const qsizetype breaks =
+        document->findBlock(to).blockNumber() - document->findBlock(from).blockNumber();
+    text.reserve(to - from + breaks * (lineBreak.size() - 1));
+    QTextCursor cursor(document);
+    cursor.setPosition(from);
+    for (int at = from; at < to;) {
+        const int end = std::min(to, at + Piece);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        const QString piece = cursor.selectedText();
+        cursor.clearSelection();
+        // A kept CR or LF takes its picture's place, a line break becomes
+        // `lineBreak`; everything between goes over as one run.
+        const QChar *data = piece.constData();
+        qsizetype run = 0;
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            const QChar c = data[i];
+            if (IsBreak(c)) {
+                text.append(data + run, i - run);
+                text += lineBreak;
+                run = i + 1;
+            } else if ((c == LfPicture || c == CrPicture) && IsMarked(*document, at + int(i))) {
+                text.append(data + run, i - run);
+                text += c == LfPicture ? QLatin1Char('\n') : QLatin1Char('\r');
+                run = i + 1;
+            }
         }
+        text.append(data + run, piece.size() - run);
+        at = end;
+        if (turn)
+            turn();
     }
     return text;
 }
 
-QString TMemo::Text() const
+QString TMemo::Text(const std::function<void()> &turn) const
 {
-    return TextOf(0, document()->characterCount(), QStringLiteral("\r\n"));
+    return TextOf(0, document()->characterCount(), QStringLiteral("\r\n"), turn);
 }
 
 void TMemo::SetText(const QString &text)

@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+#include <functional>
+
 // How text put over the selection treats a CR or LF that stands alone.
 enum class TLoneBreaks {
     BreakLines, // every break kind is a line break (typing, pasting, loading)
@@ -25,7 +27,9 @@ class TMemo : public QPlainTextEdit
 public:
     explicit TMemo(QWidget *parent = nullptr);
 
-    QString Text() const;              // lines joined by CR LF
+    // Lines joined by CR LF. `turn`, when given, is called between pieces of
+    // a long text, so that the window can be served while it is read.
+    QString Text(const std::function<void()> &turn = {}) const;
     void SetText(const QString &text); // any line break kind becomes one break
     int SelStart() const;              // start of the selection (the caret when none)
     int SelLength() const;
@@ -57,5 +61,6 @@ protected:
 private:
     // The text of the document positions [from, to), each line break given as
     // `lineBreak` and each kept CR or LF as itself.
-    QString TextOf(int from, int to, const QString &lineBreak) const;
+    QString TextOf(int from, int to, const QString &lineBreak,
+                   const std::function<void()> &turn = {}) const;
 };

@@ -8,6 +8,9 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include <sqlite3.h>
@@ -264,3 +267,137 @@ INSTANTIATE_TEST_SUITE_P(LongRun, ScriptRun, ::testing::ValuesIn(ScriptCases),
                          [](const ::testing::TestParamInfo<ScriptCase> &info) {
                              return std::string(info.param.name);
                          });
+
+namespace {
+
+// A clock that moves only when the test moves it.
+struct ManualClock
+{
+    qint64 now = 0;
+    void pass(int milliseconds) { now += NanosecondsOf(milliseconds); }
+};
+
+struct CommandCase
+{
+    const char *name;
+    bool command; // the run belongs to a command of the user's that began first
+    // What happens between the command's start (or the test's) and the run.
+    std::function<void(TLiteConnection &, ManualClock &, TLiteConnection::ActScope *)> before;
+    size_t ticks;
+    int ended;
+    QString error; // of the run; empty: it ran
+};
+
+void PrintTo(const CommandCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const CommandCase CommandCases[] = {
+    {"ARunAloneCountsFromItsOwnStart", false,
+     [](TLiteConnection &, ManualClock &clock, TLiteConnection::ActScope *) {
+         clock.pass(LongRunDelayMs);
+     },
+     0, 0, QString()},
+    // The program's own work before the run took the whole delay.
+    {"ARunInsideACommandCountsFromTheCommand", true,
+     [](TLiteConnection &, ManualClock &clock, TLiteConnection::ActScope *) {
+         clock.pass(LongRunDelayMs);
+     },
+     1, 1, QString()},
+    {"APassOfTheCommandTicksAndItsRunGoesOnFromThere", true,
+     [](TLiteConnection &connection, ManualClock &clock, TLiteConnection::ActScope *) {
+         clock.pass(LongRunDelayMs);
+         TLiteConnection::RunScope pass(connection);
+         pass.Turn()();
+         pass.Turn()(); // too soon for another
+         clock.pass(LongRunTickMs);
+     },
+     2, 2, QString()},
+    {"EscDuringTheCommandStopsItsRunBeforeItsFirstStatement", true,
+     [](TLiteConnection &connection, ManualClock &, TLiteConnection::ActScope *) {
+         connection.Interrupt();
+     },
+     0, 0, "interrupted"},
+    {"EscDuringAPassOfTheCommandStopsItsRunToo", true,
+     [](TLiteConnection &connection, ManualClock &, TLiteConnection::ActScope *) {
+         TLiteConnection::RunScope pass(connection);
+         connection.Interrupt();
+     },
+     0, 0, "interrupted"},
+    // A box, for one: what follows is no longer the command's wait.
+    {"AnEndedCommandLeavesItsRunToItsOwnClock", true,
+     [](TLiteConnection &connection, ManualClock &clock, TLiteConnection::ActScope *act) {
+         clock.pass(LongRunDelayMs);
+         connection.Interrupt();
+         act->End();
+     },
+     0, 0, QString()},
+};
+
+class Commands : public LongRun, public ::testing::WithParamInterface<CommandCase>
+{
+protected:
+    void SetUp() override
+    {
+        LongRun::SetUp();
+        connection.SetLongRunClock([this] { return clock.now; });
+    }
+    void TearDown() override
+    {
+        connection.SetLongRunClock({});
+        LongRun::TearDown();
+    }
+
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_P(Commands, TheWindowsTurnsCountFromTheUsersCommandNotFromItsRun)
+{
+    const CommandCase &c = GetParam();
+    std::optional<TLiteConnection::ActScope> act;
+    if (c.command)
+        act.emplace(connection);
+    c.before(connection, clock, act ? &*act : nullptr);
+    auto q = query("CREATE TABLE kept(x);\r\nSELECT 1 AS one");
+    EXPECT_EQ(ErrorOf([&] { q->Open(); }), c.error);
+    act.reset();
+
+    EXPECT_EQ(observer.ticks.size(), c.ticks);
+    EXPECT_EQ(observer.ended, c.ended);
+    for (const Tick &tick : observer.ticks)
+        EXPECT_EQ(tick.rowsRead, 0);
+    // Stopped before its first statement, or run to its end.
+    EXPECT_EQ(Scalar("SELECT count(*) FROM sqlite_schema WHERE name = 'kept'").toLongLong(),
+              c.error.isEmpty() ? 1 : 0);
+    EXPECT_EQ(q->Active(), c.error.isEmpty());
+
+    // The command is over: the next run counts from its own start again,
+    // and no Esc of the command's stays for it.
+    observer.ticks.clear();
+    auto again = query("SELECT 2 AS two");
+    EXPECT_EQ(ErrorOf([&] { again->Open(); }), QString());
+    EXPECT_TRUE(observer.ticks.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LongRun, Commands, ::testing::ValuesIn(CommandCases),
+                         [](const ::testing::TestParamInfo<CommandCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// A long text goes to the engine in pieces, each with a turn of the window
+// after it: a character of two UTF-16 units where a piece ends arrives whole,
+// whichever unit the piece would end on.
+TEST_F(LongRun, ALongTextReachesTheEngineWholeWhereverItsPiecesEnd)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const QString &before : {QString(), QString("x")}) {
+        const QString value = before + emoji.repeated(300000) + "y";
+        auto q = query("SELECT length(v) AS n, v FROM (SELECT '" + value + "' AS v)");
+        q->Open();
+        EXPECT_EQ(q->Field(0)->AsLargeInt(), before.size() + 300000 + 1);
+        EXPECT_TRUE(q->Field(1)->AsString() == value) << "before: " << before.toStdString();
+    }
+}

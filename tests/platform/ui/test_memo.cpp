@@ -250,3 +250,46 @@ TEST(Memo, AKeptBreakIsShownAsItsPictureCopiedAsItselfAndUndoneWithItsInsertion)
     memo.undo();
     EXPECT_EQ(memo.Text(), "SELECT ");
 }
+
+// A text of megabytes is read a piece at a time, with a turn of the window
+// between pieces. Every character that the reading treats apart stands at
+// each place where a piece could end (around every multiple of 65,536
+// document positions): what comes back is the text, whole.
+TEST(Memo, ALongTextIsReadInPiecesWithATurnBetweenThemAndComesBackWhole)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    // What stands at document positions p - 1 and p, as the program inserts
+    // it: a CR LF is one line break of the document, a lone CR or LF a kept
+    // one; a line separator reads back as a line break.
+    const QString aroundEnds[] = {"\r\n\r\n", "\n\r",  emoji, QString(Nbsp) + LineSep,
+                                  "\r\r\n",   "\r\n\n"};
+    QString inserted;
+    QString expected;
+    int position = 0; // in the document, where a line break is one character
+    for (int end = 65536, kind = 0; end <= 24 * 65536; end += 65536, ++kind) {
+        while (position < end - 1) {
+            const QString filler = position % 80 == 79 ? QString("\r\n") : QString("x");
+            inserted += filler;
+            expected += filler;
+            ++position;
+        }
+        QString pair = aroundEnds[kind % std::size(aroundEnds)];
+        inserted += pair;
+        expected += pair.replace(LineSep, QString("\r\n"));
+        position += 2;
+    }
+    inserted += "x";
+    expected += "x";
+    TMemo memo;
+    memo.SetSelText(inserted, TLoneBreaks::StayInText);
+
+    int turns = 0;
+    const QString text = memo.Text([&turns] { ++turns; });
+    ASSERT_EQ(text.size(), expected.size());
+    EXPECT_TRUE(text == expected);
+    EXPECT_GE(turns, 2) << "no turn between the pieces";
+    EXPECT_TRUE(memo.Text() == expected);
+    // A selection is read from where it starts.
+    memo.SetSelection(7, int(expected.size()) - 14);
+    EXPECT_TRUE(memo.SelText() == expected.mid(7, expected.size() - 14));
+}
