@@ -68,6 +68,10 @@ TWICImage TPictureView::PictureOf(const QByteArray &bytes)
 void TPictureView::Loaded()
 {
     m_label->unsetCursor();
+    // A decoder ended as silent gave no verdict: the same bytes asked for
+    // again (a refresh, the row selected anew) are decoded again.
+    if (!m_loader.Judged())
+        m_bytes = QByteArray();
     Show(m_loader.Image());
     emit loadEnded();
 }

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include <optional>
 
@@ -264,26 +265,93 @@ TEST_F(DecodingPanel, TheWindowAnswersForAsLongAsTheDecoderWorks)
     EXPECT_NE(w.Image1->cursor().shape(), Qt::BusyCursor);
 }
 
-// A decoder that stops is still ended by the silence limit, while the window
-// goes on: the picture counts as none.
-TEST_F(DecodingPanel, AStoppedDecoderIsEndedByTheLimitAndShowsNoPicture)
+// A decoder's work that declares a small grey picture, sends a few of its
+// rows and then, instead of the rest, does what `then` does.
+JpegXrChildWork FallsSilentAfterAFewRows(void (*then)())
 {
-    TfrmCorvanemain &w = StartDecoding();
-    w.Image1Picture->Loader().JpegXrWork = [](const QByteArray &bytes) {
-        return [bytes](JpegXrRowSink &sink) {
-            raise(SIGSTOP);
-            return DecodeJpegXrBands(bytes, TWICImage::MaxImageBytes, JpegXrBandPixels, sink);
-        };
+    return [then](JpegXrRowSink &sink) {
+        if (!sink.Declare({20, 14, QImage::Format_Grayscale8, 20}))
+            return false;
+        const QByteArray row(20, '\x80');
+        for (int y = 0; y < 3; ++y)
+            if (!sink.Rows(reinterpret_cast<const uchar *>(row.constData()), 1))
+                return false;
+        then();
+        return false;
     };
-    w.Image1Picture->Loader().SilenceLimitMs = 200;
-    select(PngRow);
-    select(WdpRow);
-    const pid_t decoder = w.Image1Picture->Loader().Child();
-    ASSERT_TRUE(WaitForTheDecode());
-    EXPECT_EQ(w.lblFormat->text(), "No picture detected.");
-    EXPECT_EQ(fieldType(), "ftBlob");
-    EXPECT_TRUE(w.Image1Picture->Empty());
-    EXPECT_FALSE(ChildProcesses().contains(decoder));
+}
+
+// The decoder's silence counts only while the window is ready to hear it: a
+// window held busy for longer than the limit (by the very move that started
+// the decode, on a loaded machine) does not make a sound picture count as
+// none. A decoder that stops, or stops writing, is still ended and its
+// picture counts as none; that verdict is not kept, so a refresh decodes the
+// value again.
+TEST_F(DecodingPanel, TheSilenceLimitJudgesTheDecoderNotTheWindow)
+{
+    constexpr int LimitMs = 500;
+    const auto stops = [] { raise(SIGSTOP); };
+    const auto waits = [] {
+        for (;;)
+            pause();
+    };
+    const auto spins = [] {
+        for (volatile unsigned turn = 0;; turn = turn + 1) {
+        }
+    };
+    const struct
+    {
+        const char *what;
+        void (*then)(); // null: the sound decoder, held back until the window turned
+        bool windowHeldBusy;
+        bool shows;
+    } cases[] = {
+        {"a sound decoder while the window is held busy past the limit", nullptr, true, true},
+        {"a stopped decoder", stops, false, false},
+        {"a stopped decoder while the window is held busy past the limit", stops, true, false},
+        {"a decoder that stops writing and waits", waits, false, false},
+        {"a decoder that stops writing and spins", spins, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmCorvanemain &w = StartDecoding();
+        TWICImageLoad &loader = w.Image1Picture->Loader();
+        DecoderGate gate;
+        gate.HoldBack(loader, LimitMs);
+        if (c.then) {
+            const auto then = c.then;
+            loader.JpegXrWork = [then](const QByteArray &) {
+                return FallsSilentAfterAFewRows(then);
+            };
+        }
+        select(PngRow);
+        ASSERT_TRUE(WaitUntil([&] { return !w.Image1Picture->Loading(); }));
+        select(WdpRow);
+        const pid_t decoder = loader.Child();
+        ASSERT_GT(decoder, 0);
+        if (c.windowHeldBusy) {
+            // Nothing is served meanwhile: no event, no timer, no read of the pipe.
+            QThread::msleep(2 * LimitMs);
+            // The first turn since the decoder started.
+            QCoreApplication::processEvents();
+        }
+        gate.Open();
+        ASSERT_TRUE(WaitForTheDecode());
+        EXPECT_FALSE(ChildProcesses().contains(decoder));
+        if (c.shows) {
+            EXPECT_EQ(w.lblFormat->text(), "WDP");
+            EXPECT_EQ(fieldType(), "ftBlob [Graphic]");
+            EXPECT_EQ(JpegXrPixelMismatch(JpegXrFixtures[0], w.Image1Picture->Picture()), "");
+            continue;
+        }
+        EXPECT_EQ(w.lblFormat->text(), "No picture detected.");
+        EXPECT_EQ(fieldType(), "ftBlob");
+        EXPECT_TRUE(w.Image1Picture->Empty());
+        loader.JpegXrWork = nullptr;
+        data().Refresh();
+        ASSERT_TRUE(WaitUntil([&] { return w.lblFormat->text() == "WDP"; }));
+        EXPECT_EQ(JpegXrPixelMismatch(JpegXrFixtures[0], w.Image1Picture->Picture()), "");
+    }
 }
 
 // The same picture asked for again while it decodes (the data changes that

@@ -4,10 +4,12 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
+
 TWICImageLoad::TWICImageLoad(QObject *parent) : QObject(parent)
 {
-    m_silence.setSingleShot(true);
-    connect(&m_silence, &QTimer::timeout, this, &TWICImageLoad::Receive);
+    m_tick.setTimerType(Qt::PreciseTimer);
+    connect(&m_tick, &QTimer::timeout, this, &TWICImageLoad::Listen);
 }
 
 TWICImageLoad::~TWICImageLoad()
@@ -19,6 +21,7 @@ bool TWICImageLoad::Start(const QByteArray &bytes)
 {
     Abandon();
     m_bytes = bytes;
+    m_judged = true;
     if (!IsJpegXr(bytes)) {
         try {
             m_image.LoadFromBytes(bytes);
@@ -37,17 +40,36 @@ bool TWICImageLoad::Start(const QByteArray &bytes)
     m_readable = std::make_unique<QSocketNotifier>(run->Pipe(), QSocketNotifier::Read);
     connect(m_readable.get(), &QSocketNotifier::activated, this, &TWICImageLoad::Receive);
     m_run = std::move(run);
-    m_silence.start(SilenceLimitMs);
+    m_lastTurn.start();
+    m_tick.start(TickMs());
     return false;
+}
+
+int TWICImageLoad::TickMs() const
+{
+    return std::clamp(SilenceLimitMs / 10, 1, 100);
 }
 
 void TWICImageLoad::Abandon()
 {
-    m_silence.stop();
+    m_tick.stop();
     // The notifier goes before its pipe is closed.
     m_readable.reset();
     m_run.reset();
     m_image = TWICImage();
+}
+
+void TWICImageLoad::Listen()
+{
+    if (!m_run)
+        return;
+    // A turn that comes much later than the tick means this side was held
+    // elsewhere (the move that started the child, a long handler, a machine
+    // too busy to run it): the child is not judged by that time. So the
+    // silence starts to count at the first turn after the child started.
+    const qint64 sinceLastTurn = m_lastTurn.restart();
+    m_run->Listened(std::min<qint64>(sinceLastTurn, 2 * TickMs()));
+    Receive();
 }
 
 void TWICImageLoad::Receive()
@@ -55,16 +77,12 @@ void TWICImageLoad::Receive()
     if (!m_run)
         return;
     JpegXrChildRun::Step step = m_run->Receive();
-    // The silence counts from the last bytes this side got: bytes that
-    // waited in the pipe while the loop was busy elsewhere count as heard.
     if (step == JpegXrChildRun::Step::More) {
-        if (!m_run->Silent()) {
-            if (!m_silence.isActive())
-                m_silence.start(int(std::max<qint64>(m_run->SilenceLeftMs(), 1)));
+        if (!m_run->Silent())
             return;
-        }
         m_readable.reset();
         m_run->End();
+        m_judged = false;
         step = JpegXrChildRun::Step::Failed;
     }
     Ended(step);
@@ -72,13 +90,16 @@ void TWICImageLoad::Receive()
 
 void TWICImageLoad::Wait()
 {
-    if (m_run)
-        Ended(m_run->Wait());
+    if (!m_run)
+        return;
+    const JpegXrChildRun::Step step = m_run->Wait();
+    m_judged = !m_run->Silent();
+    Ended(step);
 }
 
 void TWICImageLoad::Ended(JpegXrChildRun::Step step)
 {
-    m_silence.stop();
+    m_tick.stop();
     m_readable.reset();
     if (step == JpegXrChildRun::Step::Done)
         m_image.SetJpegXr(m_bytes, m_run->TakePicture());

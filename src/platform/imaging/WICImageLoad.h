@@ -4,6 +4,7 @@
 #include "platform/imaging/WICImage.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -39,8 +40,13 @@ public:
     const QByteArray &Bytes() const { return m_bytes; }
     // The picture of the last load that ended; empty while one runs.
     const TWICImage &Image() const { return m_image; }
+    // False when the last load ended without a verdict on its bytes: its
+    // decoder was ended as silent, which says nothing of the picture.
+    bool Judged() const { return m_judged; }
     // The process id of the last JPEG XR load's child, 0 before any.
     pid_t Child() const { return m_child; }
+    // This side of the running JPEG XR load's pipe; -1 when none runs.
+    int Pipe() const { return m_run ? m_run->Pipe() : -1; }
 
     // What the child runs for JPEG XR bytes, and how long it may be silent;
     // tests put in libjxr's place a child that waits for them.
@@ -52,13 +58,19 @@ signals:
     void loaded();
 
 private:
+    void Listen();
     void Receive();
     void Ended(JpegXrChildRun::Step step);
+    int TickMs() const;
 
     QByteArray m_bytes;
     TWICImage m_image;
     std::unique_ptr<JpegXrChildRun> m_run;
     std::unique_ptr<QSocketNotifier> m_readable;
-    QTimer m_silence;
+    // While a child runs, this side's turns: the time between two of them is
+    // what it was ready to hear the child.
+    QTimer m_tick;
+    QElapsedTimer m_lastTurn;
     pid_t m_child = 0;
+    bool m_judged = true;
 };
