@@ -209,14 +209,15 @@ TEST_F(DecodingPanel, AMoveEscOrAnotherViewAbandonsTheDecode)
         SCOPED_TRACE(c.what);
         TfrmCorvanemain &w = StartDecoding();
         select(PngRow);
-        const QSet<pid_t> before = ChildProcesses();
-        const int descriptors = OpenDescriptorCount();
         select(WdpRow);
-        const QSet<pid_t> decoders = ChildProcesses() - before;
-        ASSERT_EQ(decoders.size(), 1) << "no decoder runs after the move";
+        const pid_t decoder = w.Image1Picture->Loader().Child();
+        ASSERT_TRUE(decoder > 0 && ChildProcesses().contains(decoder))
+            << "no decoder runs after the move";
+        const QString pipe = DescriptorTarget(w.Image1Picture->Loader().Pipe());
+        ASSERT_TRUE(pipe.startsWith("pipe:")) << pipe.toStdString();
         c.act();
-        EXPECT_TRUE((ChildProcesses() & decoders).isEmpty());
-        EXPECT_EQ(OpenDescriptorCount(), descriptors);
+        EXPECT_FALSE(ChildProcesses().contains(decoder));
+        EXPECT_FALSE(HoldsDescriptorTo(pipe));
         // Nothing is left to come: the window's events change nothing more.
         QCoreApplication::processEvents();
         if (c.format) {
@@ -361,20 +362,20 @@ TEST_F(DecodingPanel, TheSamePictureAskedForAgainKeepsItsDecoder)
 {
     TfrmCorvanemain &w = StartDecoding();
     select(PngRow);
-    const QSet<pid_t> before = ChildProcesses();
     select(WdpRow);
-    const QSet<pid_t> decoders = ChildProcesses() - before;
-    ASSERT_EQ(decoders.size(), 1);
+    const pid_t decoder = w.Image1Picture->Loader().Child();
+    ASSERT_TRUE(decoder > 0 && ChildProcesses().contains(decoder));
     data().Edit();
     data().Cancel();
     data().Refresh();
-    EXPECT_EQ(ChildProcesses() - before, decoders);
+    EXPECT_EQ(w.Image1Picture->Loader().Child(), decoder);
+    EXPECT_TRUE(ChildProcesses().contains(decoder));
     const QString target = workFolder() + QStringLiteral("/export.wdp");
     dialogs.files = {target};
     click("btnPictExport");
     EXPECT_EQ(dialogs.last().file.filter, "Windows Media Photo (*.wdp)|*.wdp");
     EXPECT_EQ(readFile(target), wdp);
-    EXPECT_TRUE((ChildProcesses() - before).isEmpty());
+    EXPECT_FALSE(ChildProcesses().contains(decoder));
     EXPECT_EQ(w.lblFormat->text(), "WDP");
     EXPECT_EQ(fieldType(), "ftBlob [Graphic]");
 }

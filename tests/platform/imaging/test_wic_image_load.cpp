@@ -76,7 +76,8 @@ TEST(WICImageLoad, OtherBytesEndAtOnceWithoutAChild)
 }
 
 // However a load ends before its picture came, its child is killed and
-// reaped, its pipe is closed and loaded() does not follow.
+// reaped, its pipe is closed and loaded() does not follow. Only the load's
+// own child and pipe are looked at: the process may open and close others.
 TEST(WICImageLoad, AnAbandonedLoadLeavesNoChildNoPipeAndNoSignal)
 {
     const QByteArray wdp = JpegXrBytes("bgr24.jxr");
@@ -92,28 +93,28 @@ TEST(WICImageLoad, AnAbandonedLoadLeavesNoChildNoPipeAndNoSignal)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const int descriptors = OpenDescriptorCount();
-        {
-            DecoderGate gate;
-            auto load = std::make_unique<TWICImageLoad>();
-            gate.HoldBack(*load, WaitMs);
-            int loaded = 0;
-            QObject::connect(load.get(), &TWICImageLoad::loaded, [&loaded] { ++loaded; });
-            ASSERT_FALSE(load->Start(wdp));
-            const pid_t child = load->Child();
-            ASSERT_GT(child, 0);
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(ChildProcesses().contains(child));
-            c.end(load);
-            EXPECT_TRUE(Gone(child));
-            gate.Open();
-            QCoreApplication::processEvents();
-            EXPECT_EQ(loaded, 0);
-            if (load) {
-                EXPECT_FALSE(load->Busy());
-            }
+        DecoderGate gate;
+        auto load = std::make_unique<TWICImageLoad>();
+        gate.HoldBack(*load, WaitMs);
+        int loaded = 0;
+        QObject::connect(load.get(), &TWICImageLoad::loaded, [&loaded] { ++loaded; });
+        ASSERT_FALSE(load->Start(wdp));
+        const pid_t child = load->Child();
+        ASSERT_GT(child, 0);
+        const QString pipe = DescriptorTarget(load->Pipe());
+        ASSERT_TRUE(pipe.startsWith("pipe:")) << pipe.toStdString();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(ChildProcesses().contains(child));
+        c.end(load);
+        EXPECT_TRUE(Gone(child));
+        EXPECT_FALSE(HoldsDescriptorTo(pipe));
+        gate.Open();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(loaded, 0);
+        if (load) {
+            EXPECT_FALSE(load->Busy());
+            EXPECT_EQ(load->Pipe(), -1);
         }
-        EXPECT_EQ(OpenDescriptorCount(), descriptors);
     }
 }
 
