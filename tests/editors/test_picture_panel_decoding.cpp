@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -155,7 +156,8 @@ TEST_F(DecodingPanel, TheWindowServesEventsWhileAPictureDecodes)
 // A move to another row, Esc, and every command that replaces what the grid
 // shows end the decoder at once: the child is killed and reaped, its pipe
 // closed, and the panel shows the new state; the abandoned picture never
-// comes.
+// comes. An import lets the picture of the value it replaces decode on, until
+// its own picture has decoded and takes the field.
 TEST_F(DecodingPanel, AMoveEscOrAnotherViewAbandonsTheDecode)
 {
     using Text = std::optional<QString>;
@@ -166,6 +168,7 @@ TEST_F(DecodingPanel, AMoveEscOrAnotherViewAbandonsTheDecode)
         std::function<void()> act;
         Text format, pictureSize, size, type;
         bool picture;
+        bool atOnce = true;
     } cases[] = {
         {"a move to a PNG row", [this] { select(PngRow); }, "PNG", "16x12",
          BlobSizeText(qint32(png.size())), "ftBlob [Graphic]", true},
@@ -197,7 +200,7 @@ TEST_F(DecodingPanel, AMoveEscOrAnotherViewAbandonsTheDecode)
              dialogs.files = {writeFile("import.png", png)};
              click("btnPictImport");
          },
-         "PNG", "16x12", BlobSizeText(qint32(png.size())), std::nullopt, true},
+         "PNG", "16x12", BlobSizeText(qint32(png.size())), std::nullopt, true, false},
         {"running SQL", [this] { runSql(QStringLiteral("SELECT 1 AS one")); }, "", "", "",
          std::nullopt, false},
         {"closing the table", [this] { click("mnuTableClose"); }, "", "", wdpSize, std::nullopt,
@@ -216,9 +219,15 @@ TEST_F(DecodingPanel, AMoveEscOrAnotherViewAbandonsTheDecode)
         const QString pipe = DescriptorTarget(w.Image1Picture->Loader().Pipe());
         ASSERT_TRUE(pipe.startsWith("pipe:")) << pipe.toStdString();
         c.act();
+        if (c.atOnce) {
+            EXPECT_FALSE(ChildProcesses().contains(decoder));
+            EXPECT_FALSE(HoldsDescriptorTo(pipe));
+        }
+        // What the act started ends; nothing else is left to come: the
+        // window's events change nothing more.
+        ASSERT_TRUE(pictureDone());
         EXPECT_FALSE(ChildProcesses().contains(decoder));
         EXPECT_FALSE(HoldsDescriptorTo(pipe));
-        // Nothing is left to come: the window's events change nothing more.
         QCoreApplication::processEvents();
         if (c.format) {
             EXPECT_EQ(w.lblFormat->text(), *c.format);
@@ -297,8 +306,8 @@ TEST_F(DecodingPanel, TheSilenceLimitJudgesTheDecoderNotTheWindow)
             pause();
     };
     const auto spins = [] {
-        for (volatile unsigned turn = 0;; turn = turn + 1) {
-        }
+        for (;;)
+            sched_yield();
     };
     const struct
     {
@@ -319,6 +328,8 @@ TEST_F(DecodingPanel, TheSilenceLimitJudgesTheDecoderNotTheWindow)
         TWICImageLoad &loader = w.Image1Picture->Loader();
         DecoderGate gate;
         gate.HoldBack(loader, LimitMs);
+        // Only the JPEG XR decoder is held back here.
+        loader.BeforeDecode = nullptr;
         if (c.then) {
             const auto then = c.then;
             loader.JpegXrWork = [then](const QByteArray &) {
@@ -357,7 +368,7 @@ TEST_F(DecodingPanel, TheSilenceLimitJudgesTheDecoderNotTheWindow)
 
 // The same picture asked for again while it decodes (the data changes that
 // entering edit mode, posting or refreshing bring) keeps its decoder; Export
-// then takes the picture it gives instead of decoding the value again.
+// neither decodes the value again nor waits for the decoder.
 TEST_F(DecodingPanel, TheSamePictureAskedForAgainKeepsItsDecoder)
 {
     TfrmCorvanemain &w = StartDecoding();
@@ -375,6 +386,9 @@ TEST_F(DecodingPanel, TheSamePictureAskedForAgainKeepsItsDecoder)
     click("btnPictExport");
     EXPECT_EQ(dialogs.last().file.filter, "Windows Media Photo (*.wdp)|*.wdp");
     EXPECT_EQ(readFile(target), wdp);
+    // The export took the type from the bytes and left the decoder at work.
+    EXPECT_TRUE(ChildProcesses().contains(decoder));
+    ASSERT_TRUE(WaitForTheDecode());
     EXPECT_FALSE(ChildProcesses().contains(decoder));
     EXPECT_EQ(w.lblFormat->text(), "WDP");
     EXPECT_EQ(fieldType(), "ftBlob [Graphic]");

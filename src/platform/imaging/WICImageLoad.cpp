@@ -1,7 +1,5 @@
 #include "platform/imaging/WICImageLoad.h"
 
-#include "platform/imaging/JpegXrContainer.h"
-
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -22,27 +20,54 @@ bool TWICImageLoad::Start(const QByteArray &bytes)
     Abandon();
     m_bytes = bytes;
     m_judged = true;
-    if (!IsJpegXr(bytes)) {
-        try {
-            m_image.LoadFromBytes(bytes);
-        } catch (const EInvalidGraphic &) {
-        }
+    const std::optional<TWICImageFormat> format = AnnouncedFormat(bytes);
+    // Nothing starts for bytes that announce no picture.
+    if (!format)
         return true;
-    }
-    // Bytes cut off are no picture: no child is made for them.
-    if (!JpegXrDataComplete(bytes))
-        return true;
+    if (*format == TWICImageFormat::wifWMPhoto)
+        return !StartChild();
+    StartDecode();
+    return false;
+}
+
+void TWICImageLoad::StartDecode()
+{
+    auto abandoned = std::make_shared<std::atomic_bool>(false);
+    m_abandoned = abandoned;
+    m_decode.Start(
+        [bytes = m_bytes, abandoned, before = BeforeDecode] {
+            TWICImage image;
+            // Nothing may leave a thread of the pool: a failure is a picture
+            // that is none.
+            try {
+                if (before)
+                    before();
+                image.LoadFromBytes(bytes, abandoned.get());
+            } catch (...) {
+                image = TWICImage();
+            }
+            return image;
+        },
+        [this](TWICImage image) {
+            m_abandoned.reset();
+            m_image = std::move(image);
+            emit loaded();
+        });
+}
+
+bool TWICImageLoad::StartChild()
+{
     auto run = std::make_unique<JpegXrChildRun>(TWICImage::MaxImageBytes, SilenceLimitMs);
-    if (!run->Start(JpegXrWork ? JpegXrWork(bytes)
-                               : JpegXrDecodeWork(bytes, TWICImage::MaxImageBytes)))
-        return true;
+    if (!run->Start(JpegXrWork ? JpegXrWork(m_bytes)
+                               : JpegXrDecodeWork(m_bytes, TWICImage::MaxImageBytes)))
+        return false;
     m_child = run->Child();
     m_readable = std::make_unique<QSocketNotifier>(run->Pipe(), QSocketNotifier::Read);
     connect(m_readable.get(), &QSocketNotifier::activated, this, &TWICImageLoad::Receive);
     m_run = std::move(run);
     m_lastTurn.start();
     m_tick.start(TickMs());
-    return false;
+    return true;
 }
 
 int TWICImageLoad::TickMs() const
@@ -52,6 +77,10 @@ int TWICImageLoad::TickMs() const
 
 void TWICImageLoad::Abandon()
 {
+    if (m_abandoned)
+        m_abandoned->store(true, std::memory_order_relaxed);
+    m_abandoned.reset();
+    m_decode.Drop();
     m_tick.stop();
     // The notifier goes before its pipe is closed.
     m_readable.reset();
@@ -90,6 +119,12 @@ void TWICImageLoad::Receive()
 
 void TWICImageLoad::Wait()
 {
+    if (m_decode.Running()) {
+        m_abandoned.reset();
+        m_image = m_decode.Wait();
+        emit loaded();
+        return;
+    }
     if (!m_run)
         return;
     const JpegXrChildRun::Step step = m_run->Wait();
