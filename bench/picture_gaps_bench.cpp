@@ -1,7 +1,8 @@
 // The picture panel on an 80 MP PNG and an 80 MP JPEG XR picture, headless:
 // for the selection of each picture's row, the window's longest gap (the
 // longest time in which neither a 1 ms timer nor an event posted to the
-// window was served, from the selection until the picture shows) and the
+// window was served, from the selection until the picture shows), also split
+// into the move's own handler and the longest gap after it, and the
 // main window's peak memory as a multiple of the bitmap (4 bytes a pixel).
 // The goal is a gap of at most 250 ms. The JPEG XR decoder's child counts for
 // nothing in the memory: only this process is measured. Needs JxrEncApp
@@ -19,6 +20,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -57,7 +59,9 @@ bool Store(const QString &path, const QList<QByteArray> &pictures)
 
 // Notes each time the window serves a 1 ms timer or an event posted to it
 // (posted again as soon as it is served), and keeps the longest time between
-// two such services of either kind.
+// two such services of either kind: over the whole selection, and from the
+// end of the move's own handler on (what the picture's decode and display
+// cost the window, without the handler's copy of the value out of the rows).
 class GapWatch : public QObject
 {
 public:
@@ -74,20 +78,24 @@ public:
     {
         m_clock.start();
         m_lastTimer = m_lastPosted = 0;
-        m_longest = 0;
+        m_longest = m_longestAfterMove = 0;
+        m_moveEnded = -1;
         m_running = true;
         m_timer.start();
         QCoreApplication::postEvent(m_window, new QEvent(Beat));
     }
-    // The longest gap so far, the time since the last service included.
-    double Stop()
+    // The move's handler has returned.
+    void MoveEnded() { m_moveEnded = m_clock.nsecsElapsed(); }
+    // Ends the watch; the time since the last service counts as a gap.
+    void Stop()
     {
         Served(m_lastTimer);
         Served(m_lastPosted);
         m_running = false;
         m_timer.stop();
-        return m_longest / 1e9;
     }
+    double Longest() const { return m_longest / 1e9; }
+    double LongestAfterMove() const { return m_longestAfterMove / 1e9; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -106,6 +114,8 @@ private:
     {
         const qint64 now = m_clock.nsecsElapsed();
         m_longest = std::max(m_longest, now - last);
+        if (m_moveEnded >= 0)
+            m_longestAfterMove = std::max(m_longestAfterMove, now - std::max(last, m_moveEnded));
         last = now;
     }
 
@@ -116,21 +126,25 @@ private:
     qint64 m_lastTimer = 0;
     qint64 m_lastPosted = 0;
     qint64 m_longest = 0;
+    qint64 m_longestAfterMove = 0;
+    qint64 m_moveEnded = -1;
     bool m_running = false;
 };
 
 struct Selection
 {
-    double gap = 0;    // seconds: the window's longest gap
-    double shown = 0;  // seconds until the picture showed
+    double gap = 0;       // seconds: the window's longest gap
+    double handler = 0;   // seconds the move's own handler took
+    double afterMove = 0; // seconds: the longest gap after the handler
+    double shown = 0;     // seconds until the picture showed
     qint64 before = 0; // resident bytes before the selection
     qint64 peak = 0;   // the most resident until the picture showed
     bool decoded = false;
 };
 
 // Selects the picture column of a row from within the event loop, as a
-// user's click would, and serves events until the panel shows `size` (or
-// finds no picture).
+// user's click would, and serves events until the panel shows `size` and the
+// picture scaled into its place (or finds no picture).
 Selection Select(TfrmCorvanemain &window, GapWatch &watch, int row, const QString &size)
 {
     Selection s;
@@ -145,8 +159,9 @@ Selection Select(TfrmCorvanemain &window, GapWatch &watch, int row, const QStrin
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
         if (++turn % 8 == 0)
             s.peak = std::max(s.peak, bench::StatusBytes("VmRSS"));
-        if (window.lblPictureSize->text() == size ||
-            window.lblFormat->text() == QLatin1String("No picture detected."))
+        const bool shown = !size.isEmpty() && window.lblPictureSize->text() == size &&
+                           !window.Image1->pixmap().isNull();
+        if (shown || window.lblFormat->text() == QLatin1String("No picture detected."))
             loop.quit();
     });
     QElapsedTimer clock;
@@ -154,10 +169,16 @@ Selection Select(TfrmCorvanemain &window, GapWatch &watch, int row, const QStrin
     watch.Start();
     check.start(1);
     QTimer::singleShot(0, &window, [&] {
+        QElapsedTimer handler;
+        handler.start();
         window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(row, 1));
+        s.handler = handler.nsecsElapsed() / 1e9;
+        watch.MoveEnded();
     });
     loop.exec();
-    s.gap = watch.Stop();
+    watch.Stop();
+    s.gap = watch.Longest();
+    s.afterMove = watch.LongestAfterMove();
     s.shown = clock.nsecsElapsed() / 1e9;
     s.peak = std::max({s.peak, bench::StatusBytes("VmHWM"), bench::StatusBytes("VmRSS")});
     s.decoded = window.lblPictureSize->text() == size;
@@ -171,6 +192,8 @@ void Print(const char *what, qint64 fileBytes, const Selection &s, qint64 bitmap
     if (!s.decoded)
         std::printf("  THE PICTURE DID NOT SHOW\n");
     std::printf("  longest gap of the window   %8.3f s   (goal: at most 0.250 s)\n", s.gap);
+    std::printf("    the move's own handler    %8.3f s\n", s.handler);
+    std::printf("    longest gap after it      %8.3f s\n", s.afterMove);
     std::printf("  picture shown after         %8.3f s\n", s.shown);
     std::printf("  resident before %.0f MB, peak %.0f MB\n", s.before / mb, s.peak / mb);
     std::printf("  peak above before           %8.0f MB = %.2f x bitmap\n",

@@ -18,15 +18,18 @@ TWICImageLoad::~TWICImageLoad()
 bool TWICImageLoad::Start(const QByteArray &bytes)
 {
     Abandon();
-    m_bytes = bytes;
     m_judged = true;
     const std::optional<TWICImageFormat> format = AnnouncedFormat(bytes);
     // Nothing starts for bytes that announce no picture.
     if (!format)
         return true;
-    if (*format == TWICImageFormat::wifWMPhoto)
-        return !StartChild();
-    StartDecode();
+    m_bytes = bytes;
+    if (*format == TWICImageFormat::wifWMPhoto && !StartChild()) {
+        m_bytes = QByteArray();
+        return true;
+    }
+    if (*format != TWICImageFormat::wifWMPhoto)
+        StartDecode();
     return false;
 }
 
@@ -50,6 +53,7 @@ void TWICImageLoad::StartDecode()
         },
         [this](TWICImage image) {
             m_abandoned.reset();
+            m_bytes = QByteArray();
             m_image = std::move(image);
             emit loaded();
         });
@@ -85,6 +89,7 @@ void TWICImageLoad::Abandon()
     // The notifier goes before its pipe is closed.
     m_readable.reset();
     m_run.reset();
+    m_bytes = QByteArray();
     m_image = TWICImage();
 }
 
@@ -121,6 +126,7 @@ void TWICImageLoad::Wait()
 {
     if (m_decode.Running()) {
         m_abandoned.reset();
+        m_bytes = QByteArray();
         m_image = m_decode.Wait();
         emit loaded();
         return;
@@ -139,5 +145,6 @@ void TWICImageLoad::Ended(JpegXrChildRun::Step step)
     if (step == JpegXrChildRun::Step::Done)
         m_image.SetJpegXr(m_bytes, m_run->TakePicture());
     m_run.reset();
+    m_bytes = QByteArray();
     emit loaded();
 }

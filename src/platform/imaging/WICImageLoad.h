@@ -42,8 +42,6 @@ public:
     // emitted before it returns.
     void Wait();
 
-    // The bytes of the running or last load.
-    const QByteArray &Bytes() const { return m_bytes; }
     // The picture of the last load that ended; empty while one runs.
     const TWICImage &Image() const { return m_image; }
     // Hands that picture over: Image() is empty then, and this load keeps
@@ -76,6 +74,8 @@ private:
     void Ended(JpegXrChildRun::Step step);
     int TickMs() const;
 
+    // Held only while the load runs: a picture carries its own share, and a
+    // value of tens of megabytes is not kept for nothing.
     QByteArray m_bytes;
     TWICImage m_image;
     bool m_judged = true;
