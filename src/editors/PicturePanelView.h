@@ -57,6 +57,7 @@ public:
     bool Empty() const { return m_shown.Empty(); }
     const QImage &Picture() const { return m_shown.Image(); }
     TWICImageLoad &Loader() { return m_loader; }
+    TWICImageLoad &Importer() { return m_importer; }
 
 signals:
     void loadEnded();
