@@ -114,7 +114,7 @@ protected:
 TEST_F(OffThread, ThePanelAndImportDecodeEveryFormatWhileTheWindowServes)
 {
     enum class Route { Panel, Import };
-    enum class End { Decodes, Esc, Move, WindowEnds };
+    enum class End { Decodes, Esc, Move, AnotherView, WindowEnds };
     const struct
     {
         const char *what;
@@ -123,6 +123,7 @@ TEST_F(OffThread, ThePanelAndImportDecodeEveryFormatWhileTheWindowServes)
         {"and the decode ends", End::Decodes},
         {"and Esc abandons it", End::Esc},
         {"and a move abandons it", End::Move},
+        {"and another view abandons it", End::AnotherView},
         {"and the window ends", End::WindowEnds},
     };
     for (int row = 0; row < formats.size(); ++row) {
@@ -175,6 +176,16 @@ TEST_F(OffThread, ThePanelAndImportDecodeEveryFormatWhileTheWindowServes)
                             select(NullRow);
                         EXPECT_TRUE(pic()->IsNull()) << "the import left the field alone";
                     }
+                    break;
+                case End::AnotherView:
+                    runSql(QStringLiteral("SELECT count(*) AS untouched FROM pics"
+                                          " WHERE id = %1 AND pic IS NULL")
+                               .arg(NullRow + 1));
+                    EXPECT_FALSE(w.Image1Picture->Loading());
+                    gate->Open();
+                    QCoreApplication::processEvents();
+                    EXPECT_TRUE(w.Image1Picture->Empty());
+                    EXPECT_EQ(data().FieldByName("untouched")->AsInteger(), 1);
                     break;
                 case End::WindowEnds:
                     Discard();
