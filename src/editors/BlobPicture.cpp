@@ -76,17 +76,6 @@ QByteArray GraphicBytes(const QByteArray &fieldBytes)
     return fieldBytes;
 }
 
-void LoadBlobPicture(TField *Field, TPictureView &Picture, QString &FormatName,
-                     int &PictureWidth, int &PictureHeight)
-{
-    if (Field->BlobSize() < 1) {
-        Picture.Clear();
-        return;
-    }
-    Picture.Assign(Picture.PictureOf(GraphicBytes(Field->AsBytes())));
-    TakeBlobPicture(Picture, FormatName, PictureWidth, PictureHeight);
-}
-
 bool StartBlobPicture(const QByteArray &FieldBytes, TPictureView &Picture)
 {
     if (FieldBytes.isEmpty()) {
@@ -108,9 +97,9 @@ bool TakeBlobPicture(const TPictureView &Picture, QString &FormatName, int &Pict
     return true;
 }
 
-void LoadBlobFromFile(const QString &FileName, TField *Field)
+void LoadBlobFromFile(const TWICImage &FilePicture, TField *Field)
 {
-    TWICImage image;
-    image.LoadFromFile(FileName);
-    Field->SetAsBytes(image.Bytes());
+    if (FilePicture.Empty())
+        RaiseInvalidGraphic();
+    Field->SetAsBytes(FilePicture.Bytes());
 }

@@ -22,19 +22,17 @@ QString ShownFormatName(const QString &formatName);
 // 16-bit 256, 32-bit length of the rest) is skipped, anything else passes whole.
 QByteArray GraphicBytes(const QByteArray &fieldBytes);
 
-// Shows the field's picture in Picture and sets the format name and pixel size.
-// A NULL or empty value empties Picture and leaves the rest; bytes that are no
-// picture raise EInvalidGraphic with Picture left as it was.
-void LoadBlobPicture(TField *Field, TPictureView &Picture, QString &FormatName,
-                     int &PictureWidth, int &PictureHeight);
-// LoadBlobPicture in two halves, for a picture that may decode while the
-// window goes on: starts showing the picture of a field's bytes in Picture,
-// true when that ended at once; false while it decodes, until Picture's
-// loadEnded(). Then TakeBlobPicture sets the format name and pixel size from
-// the picture shown, and is false, leaving them, when there is none.
+// LoadBlobPicture, in two halves so that the picture decodes off the window's
+// thread: starts showing the picture of a field's bytes in Picture (a NULL or
+// empty value empties it), true when that ended at once; false while it
+// decodes, until Picture's loadEnded(). Then TakeBlobPicture sets the format
+// name and pixel size from the picture shown, and is false, leaving them,
+// when there is none.
 bool StartBlobPicture(const QByteArray &FieldBytes, TPictureView &Picture);
 bool TakeBlobPicture(const TPictureView &Picture, QString &FormatName, int &PictureWidth,
                      int &PictureHeight);
-// Puts the file's bytes, unchanged, into the field (in edit or insert mode)
-// once they decode as a picture; the field is untouched otherwise.
-void LoadBlobFromFile(const QString &FileName, TField *Field);
+// LoadBlobFromFile, once the file's bytes have decoded off the window's
+// thread (TPictureView::Import): puts them, unchanged, into the field (in edit
+// or insert mode) when they hold a picture; EInvalidGraphic, with the field
+// untouched, when they hold none.
+void LoadBlobFromFile(const TWICImage &FilePicture, TField *Field);

@@ -31,12 +31,18 @@ void TfrmCorvanemain::BindPicturePanelHandlers()
     connect(Image1Picture, &TPictureView::loadEnded, this,
             [this] { Run([this] { ShowBlobPictureTexts(); }); });
     // A picture still decoding for a dataset that closed is of nothing shown.
-    const auto abandonWhenClosed = [this] {
+    // An import decodes for the record it was asked on, in edit mode: a move,
+    // a post or cancel, another state or another dataset gives it up before
+    // it writes to a field of anything else.
+    const auto abandonWhenLeft = [this] {
         if (!GridDataSet() || !GridDataSet()->Active())
             Image1Picture->Abandon();
+        else
+            Image1Picture->AbandonImport();
     };
-    connect(DataSource1, &TDataSource::stateChanged, this, abandonWhenClosed);
-    connect(DataSource1, &TDataSource::dataSetChanged, this, abandonWhenClosed);
+    connect(DataSource1, &TDataSource::stateChanged, this, abandonWhenLeft);
+    connect(DataSource1, &TDataSource::dataSetChanged, this, abandonWhenLeft);
+    connect(DataSource1, &TDataSource::dataChanged, this, abandonWhenLeft);
 }
 
 void TfrmCorvanemain::btnPictPanelHideClick()

@@ -4,6 +4,8 @@
 #include "editors/BlobPicture.h"
 #include "editors/PicturePanelView.h"
 #include "platform/db/DataSet.h"
+#include "platform/imaging/WICImage.h"
+#include "platform/text/TextFile.h"
 
 #include <QLabel>
 
@@ -44,13 +46,40 @@ void TfrmCorvanemain::btnPictImportClick()
     TField *field = SelectedBlobField();
     MainViewState.CurrentBlobField = field;
     const QString fileName = Dialogs().OpenFileName(odGraphic);
-    if (!fileName.isEmpty()) {
-        LoadBlobFromFile(fileName, field);
-        LoadBlobPicture(field, *Image1Picture, MainViewState.PictureFormatName,
-                        MainViewState.PictureWidth, MainViewState.PictureHeight);
-        MainViewState.PictureFormatName = ShownFormatName(MainViewState.PictureFormatName);
-        lblFormat->setText(MainViewState.PictureFormatName);
+    if (fileName.isEmpty()) {
+        ShowImportedSizes(field);
+        return;
     }
+    // Read here, where a name of the open database's files is refused before
+    // anything opens it; the picture then decodes while the window goes on,
+    // and the field takes the bytes once they prove to be one.
+    Image1Picture->Import(ReadFileBytes(fileName), [this, field](const TWICImage &picture) {
+        Run([&] { ImportBlobPicture(field, picture); });
+    });
+}
+
+void TfrmCorvanemain::ImportBlobPicture(TField *field, const TWICImage &picture)
+{
+    if (picture.Empty())
+        RaiseInvalidGraphic();
+    // Shown before the field takes it: the data change of the new value then
+    // finds its picture shown and decodes nothing again.
+    Image1Picture->Assign(picture);
+    try {
+        LoadBlobFromFile(picture, field);
+    } catch (...) {
+        ShowBlobPicture();
+        throw;
+    }
+    TakeBlobPicture(*Image1Picture, MainViewState.PictureFormatName, MainViewState.PictureWidth,
+                    MainViewState.PictureHeight);
+    MainViewState.PictureFormatName = ShownFormatName(MainViewState.PictureFormatName);
+    lblFormat->setText(MainViewState.PictureFormatName);
+    ShowImportedSizes(field);
+}
+
+void TfrmCorvanemain::ShowImportedSizes(TField *field)
+{
     lSize->setText(BlobSizeText(qint32(field->BlobSize())));
     lblPictureSize->setText(PictureSizeText());
 }
@@ -68,12 +97,13 @@ void TfrmCorvanemain::btnPictExportClick()
         return;
     }
     MainViewState.CurrentBlobField = field;
-    // The picture the panel shows is not decoded a second time.
-    const TWICImage image = Image1Picture->PictureOf(GraphicBytes(field->AsBytes()));
-    sdGraphic.filter = PictureExportFilter(image.ImageFormat());
+    // The file type comes from the bytes, so the export neither decodes the
+    // picture nor waits for the panel's decode; the file gets them unchanged.
+    const QByteArray bytes = GraphicBytes(field->AsBytes());
+    sdGraphic.filter = PictureExportFilter(Image1Picture->FormatOf(bytes));
     const QString fileName = Dialogs().SaveFileName(sdGraphic);
     if (!fileName.isEmpty())
-        image.SaveToFile(fileName);
+        WriteFileAtomically(fileName, bytes);
 }
 
 void TfrmCorvanemain::btnPictClearClick()

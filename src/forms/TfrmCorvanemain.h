@@ -33,6 +33,7 @@ class TMemo;
 class TSplitter;
 class TStatusBar;
 class TPictureView;
+class TWICImage;
 class TfrmBlob;
 class TfrmColumnWidths;
 class TfrmMemo;
@@ -310,6 +311,11 @@ public:
     QString PictureSizeText() const;
     // Import's and Clear's first question in browse state; false ends the handler.
     bool EnterPictureEditMode(TMsgDlgBtn defaultButton);
+    // The end of Import, once the file's bytes have decoded: the field takes
+    // them and the panel shows their picture, or the failure is raised.
+    void ImportBlobPicture(TField *field, const TWICImage &picture);
+    // Import's last step: the field's byte size and the last pixel size.
+    void ShowImportedSizes(TField *field);
     // The end of ShowBlobPicture, once the picture of CurrentBlobField is
     // decoded or known to be none: the format, size and field-type texts.
     void ShowBlobPictureTexts();

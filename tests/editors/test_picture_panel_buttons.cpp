@@ -15,9 +15,10 @@ const QString ClearQuestion = "This will permanently clear the selected Graphics
 TEST_F(PicturePanel, ImportInBrowseStateAsksAndCancelChangesNothing)
 {
     TfrmCorvanemain &w = StartWithPictures();
-    select(0);
+    show(0);
     dialogs.answers = {mrCancel};
     click("btnPictImport");
+    ASSERT_TRUE(pictureDone());
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.last().text, EditQuestion);
     EXPECT_EQ(dialogs.last().type, TMsgDlgType::mtConfirmation);
@@ -30,12 +31,13 @@ TEST_F(PicturePanel, ImportInBrowseStateAsksAndCancelChangesNothing)
 TEST_F(PicturePanel, ImportWithTheFileDialogCancelledLeavesTheRecordInEditMode)
 {
     TfrmCorvanemain &w = StartWithPictures();
-    select(4);
-    select(0);
+    show(4);
+    show(0);
     w.lSize->clear();
     w.lblPictureSize->clear();
     dialogs.answers = {mrYes};
     click("btnPictImport");
+    ASSERT_TRUE(pictureDone());
     EXPECT_EQ(data().State(), TDataSetState::dsEdit);
     ASSERT_EQ(dialogs.last().kind, Kind::OpenFile);
     EXPECT_TRUE(dialogs.last().file.fileMustExist);
@@ -50,10 +52,11 @@ TEST_F(PicturePanel, ImportIntoANewRecordTakesTheFileBytesAndCancelDropsThem)
     TfrmCorvanemain &w = StartWithPictures();
     const QByteArray photo = PictureBytes("JPEG", 64, 48);
     dialogs.files = {writeFile("photo.jpg", photo)};
-    select(0);
+    show(0);
     data().Insert();
     click("btnPictImport");
-    ASSERT_EQ(dialogs.shown.size(), 1);   // no question, only the file dialog
+    ASSERT_TRUE(pictureDone());
+    ASSERT_EQ(dialogs.shown.size(), 1); // no question, only the file dialog
     EXPECT_EQ(dialogs.last().kind, Kind::OpenFile);
     EXPECT_EQ(pic()->AsBytes(), photo);
     EXPECT_EQ(w.lblFormat->text(), "JPEG");
@@ -70,15 +73,16 @@ TEST_F(PicturePanel, ImportAndOkStoreTheFileUnchanged)
     TfrmCorvanemain &w = StartWithPictures();
     const QByteArray gif = TinyGif();
     dialogs.files = {writeFile("dot.gif", gif)};
-    select(3);
+    show(3);
     dialogs.answers = {mrYes};
     click("btnPictImport");
+    ASSERT_TRUE(pictureDone());
     EXPECT_EQ(w.lblFormat->text(), "GIF");
     click("btnPictOK");
     EXPECT_EQ(data().State(), TDataSetState::dsBrowse);
     data().Close();
     w.OpenTableInGrid(QStringLiteral("pics"));
-    select(3);
+    show(3);
     EXPECT_EQ(pic()->AsBytes(), gif);
     EXPECT_EQ(w.lblFormat->text(), "GIF");
 }
@@ -86,13 +90,14 @@ TEST_F(PicturePanel, ImportAndOkStoreTheFileUnchanged)
 TEST_F(PicturePanel, AFileThatIsNoPictureFailsAndLeavesTheFieldUnchanged)
 {
     TfrmCorvanemain &w = StartWithPictures();
-    select(0);
+    show(0);
     data().Edit();
     for (const QString &path : {writeFile("x.xpm", XpmText()), writeFile("b.png", BrokenPng()),
                                 workFolder() + "/missing.png"}) {
         dialogs.clear();
         dialogs.files = {path};
         click("btnPictImport");
+        ASSERT_TRUE(pictureDone());
         EXPECT_EQ(dialogs.last().kind, Kind::ShowException) << path.toStdString();
         EXPECT_EQ(pic()->AsBytes(), png) << path.toStdString();
         EXPECT_EQ(data().State(), TDataSetState::dsEdit);
@@ -105,7 +110,7 @@ TEST_F(PicturePanel, AReadOnlyResultCannotBeEdited)
     TfrmCorvanemain &w = StartWithPictures();
     runSql("SELECT * FROM pics");
     ASSERT_EQ(w.GridDataSet()->RecordCount(), 7);
-    select(0);
+    show(0);
     for (const char *button : {"btnPictImport", "btnPictClear"}) {
         dialogs.clear();
         dialogs.answers = {mrYes};
@@ -121,7 +126,7 @@ TEST_F(PicturePanel, AReadOnlyResultCannotBeEdited)
 TEST_F(PicturePanel, ExportOffersTheFormatsFilterAndWritesTheStoredBytes)
 {
     StartWithPictures();
-    select(0);
+    show(0);
     const QString target = workFolder() + "/out.bmp";
     dialogs.files = {target};
     click("btnPictExport");
@@ -131,7 +136,7 @@ TEST_F(PicturePanel, ExportOffersTheFormatsFilterAndWritesTheStoredBytes)
     EXPECT_TRUE(dialogs.last().file.overwritePrompt);
     EXPECT_EQ(readFile(target), png);
 
-    select(1);
+    show(1);
     dialogs.files = {workFolder() + "/icon.ico"};
     click("btnPictExport");
     EXPECT_EQ(dialogs.last().file.filter, "Icon File (*.ico)|*.ico|Other (*.*)|*.*");
@@ -141,7 +146,7 @@ TEST_F(PicturePanel, ExportOffersTheFormatsFilterAndWritesTheStoredBytes)
 TEST_F(PicturePanel, ExportWritesTheEditedValueAndRefusesInsertMode)
 {
     StartWithPictures();
-    select(0);
+    show(0);
     data().Edit();
     pic()->SetAsBytes(jpeg);
     dialogs.files = {workFolder() + "/edited.jpg"};
@@ -162,7 +167,7 @@ TEST_F(PicturePanel, ExportOfAValueThatIsNoPictureFailsWithoutADialog)
 {
     StartWithPictures();
     for (int row : {2, 3}) {
-        select(row);
+        show(row);
         dialogs.clear();
         click("btnPictExport");
         ASSERT_EQ(dialogs.shown.size(), 1) << row;
@@ -173,7 +178,7 @@ TEST_F(PicturePanel, ExportOfAValueThatIsNoPictureFailsWithoutADialog)
 TEST_F(PicturePanel, ClearInBrowseStateAsksTwiceAndEmptiesTheField)
 {
     TfrmCorvanemain &w = StartWithPictures();
-    select(0);
+    show(0);
     dialogs.answers = {mrYes, mrOk};
     click("btnPictClear");
     ASSERT_EQ(dialogs.shown.size(), 2);
@@ -193,6 +198,7 @@ TEST_F(PicturePanel, ClearInBrowseStateAsksTwiceAndEmptiesTheField)
     EXPECT_EQ(data().State(), TDataSetState::dsEdit);
 
     click("btnPictCancel");
+    ASSERT_TRUE(pictureDone());
     EXPECT_EQ(pic()->AsBytes(), png);
     EXPECT_EQ(w.lblFormat->text(), "PNG");
 }
@@ -200,7 +206,7 @@ TEST_F(PicturePanel, ClearInBrowseStateAsksTwiceAndEmptiesTheField)
 TEST_F(PicturePanel, ClearInEditModeAsksOnlyOnceAndCancelKeepsTheValue)
 {
     StartWithPictures();
-    select(4);
+    show(4);
     data().Edit();
     dialogs.answers = {mrCancel};
     click("btnPictClear");

@@ -15,12 +15,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include <optional>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -154,7 +156,8 @@ TEST_F(DecodingPanel, TheWindowServesEventsWhileAPictureDecodes)
 // A move to another row, Esc, and every command that replaces what the grid
 // shows end the decoder at once: the child is killed and reaped, its pipe
 // closed, and the panel shows the new state; the abandoned picture never
-// comes.
+// comes. An import lets the picture of the value it replaces decode on, until
+// its own picture has decoded and takes the field.
 TEST_F(DecodingPanel, AMoveEscOrAnotherViewAbandonsTheDecode)
 {
     using Text = std::optional<QString>;
@@ -165,6 +168,7 @@ TEST_F(DecodingPanel, AMoveEscOrAnotherViewAbandonsTheDecode)
         std::function<void()> act;
         Text format, pictureSize, size, type;
         bool picture;
+        bool atOnce = true;
     } cases[] = {
         {"a move to a PNG row", [this] { select(PngRow); }, "PNG", "16x12",
          BlobSizeText(qint32(png.size())), "ftBlob [Graphic]", true},
@@ -196,7 +200,7 @@ TEST_F(DecodingPanel, AMoveEscOrAnotherViewAbandonsTheDecode)
              dialogs.files = {writeFile("import.png", png)};
              click("btnPictImport");
          },
-         "PNG", "16x12", BlobSizeText(qint32(png.size())), std::nullopt, true},
+         "PNG", "16x12", BlobSizeText(qint32(png.size())), std::nullopt, true, false},
         {"running SQL", [this] { runSql(QStringLiteral("SELECT 1 AS one")); }, "", "", "",
          std::nullopt, false},
         {"closing the table", [this] { click("mnuTableClose"); }, "", "", wdpSize, std::nullopt,
@@ -208,15 +212,22 @@ TEST_F(DecodingPanel, AMoveEscOrAnotherViewAbandonsTheDecode)
         SCOPED_TRACE(c.what);
         TfrmCorvanemain &w = StartDecoding();
         select(PngRow);
-        const QSet<pid_t> before = ChildProcesses();
-        const int descriptors = OpenDescriptorCount();
         select(WdpRow);
-        const QSet<pid_t> decoders = ChildProcesses() - before;
-        ASSERT_EQ(decoders.size(), 1) << "no decoder runs after the move";
+        const pid_t decoder = w.Image1Picture->Loader().Child();
+        ASSERT_TRUE(decoder > 0 && ChildProcesses().contains(decoder))
+            << "no decoder runs after the move";
+        const QString pipe = DescriptorTarget(w.Image1Picture->Loader().Pipe());
+        ASSERT_TRUE(pipe.startsWith("pipe:")) << pipe.toStdString();
         c.act();
-        EXPECT_TRUE((ChildProcesses() & decoders).isEmpty());
-        EXPECT_EQ(OpenDescriptorCount(), descriptors);
-        // Nothing is left to come: the window's events change nothing more.
+        if (c.atOnce) {
+            EXPECT_FALSE(ChildProcesses().contains(decoder));
+            EXPECT_FALSE(HoldsDescriptorTo(pipe));
+        }
+        // What the act started ends; nothing else is left to come: the
+        // window's events change nothing more.
+        ASSERT_TRUE(pictureDone());
+        EXPECT_FALSE(ChildProcesses().contains(decoder));
+        EXPECT_FALSE(HoldsDescriptorTo(pipe));
         QCoreApplication::processEvents();
         if (c.format) {
             EXPECT_EQ(w.lblFormat->text(), *c.format);
@@ -264,49 +275,121 @@ TEST_F(DecodingPanel, TheWindowAnswersForAsLongAsTheDecoderWorks)
     EXPECT_NE(w.Image1->cursor().shape(), Qt::BusyCursor);
 }
 
-// A decoder that stops is still ended by the silence limit, while the window
-// goes on: the picture counts as none.
-TEST_F(DecodingPanel, AStoppedDecoderIsEndedByTheLimitAndShowsNoPicture)
+// A decoder's work that declares a small grey picture, sends a few of its
+// rows and then, instead of the rest, does what `then` does.
+JpegXrChildWork FallsSilentAfterAFewRows(void (*then)())
 {
-    TfrmCorvanemain &w = StartDecoding();
-    w.Image1Picture->Loader().JpegXrWork = [](const QByteArray &bytes) {
-        return [bytes](JpegXrRowSink &sink) {
-            raise(SIGSTOP);
-            return DecodeJpegXrBands(bytes, TWICImage::MaxImageBytes, JpegXrBandPixels, sink);
-        };
+    return [then](JpegXrRowSink &sink) {
+        if (!sink.Declare({20, 14, QImage::Format_Grayscale8, 20}))
+            return false;
+        const QByteArray row(20, '\x80');
+        for (int y = 0; y < 3; ++y)
+            if (!sink.Rows(reinterpret_cast<const uchar *>(row.constData()), 1))
+                return false;
+        then();
+        return false;
     };
-    w.Image1Picture->Loader().SilenceLimitMs = 200;
-    select(PngRow);
-    select(WdpRow);
-    const pid_t decoder = w.Image1Picture->Loader().Child();
-    ASSERT_TRUE(WaitForTheDecode());
-    EXPECT_EQ(w.lblFormat->text(), "No picture detected.");
-    EXPECT_EQ(fieldType(), "ftBlob");
-    EXPECT_TRUE(w.Image1Picture->Empty());
-    EXPECT_FALSE(ChildProcesses().contains(decoder));
+}
+
+// The decoder's silence counts only while the window is ready to hear it: a
+// window held busy for longer than the limit (by the very move that started
+// the decode, on a loaded machine) does not make a sound picture count as
+// none. A decoder that stops, or stops writing, is still ended and its
+// picture counts as none; that verdict is not kept, so a refresh decodes the
+// value again.
+TEST_F(DecodingPanel, TheSilenceLimitJudgesTheDecoderNotTheWindow)
+{
+    constexpr int LimitMs = 500;
+    const auto stops = [] { raise(SIGSTOP); };
+    const auto waits = [] {
+        for (;;)
+            pause();
+    };
+    const auto spins = [] {
+        for (;;)
+            sched_yield();
+    };
+    const struct
+    {
+        const char *what;
+        void (*then)(); // null: the sound decoder, held back until the window turned
+        bool windowHeldBusy;
+        bool shows;
+    } cases[] = {
+        {"a sound decoder while the window is held busy past the limit", nullptr, true, true},
+        {"a stopped decoder", stops, false, false},
+        {"a stopped decoder while the window is held busy past the limit", stops, true, false},
+        {"a decoder that stops writing and waits", waits, false, false},
+        {"a decoder that stops writing and spins", spins, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmCorvanemain &w = StartDecoding();
+        TWICImageLoad &loader = w.Image1Picture->Loader();
+        DecoderGate gate;
+        gate.HoldBack(loader, LimitMs);
+        // Only the JPEG XR decoder is held back here.
+        loader.BeforeDecode = nullptr;
+        if (c.then) {
+            const auto then = c.then;
+            loader.JpegXrWork = [then](const QByteArray &) {
+                return FallsSilentAfterAFewRows(then);
+            };
+        }
+        select(PngRow);
+        ASSERT_TRUE(WaitUntil([&] { return !w.Image1Picture->Loading(); }));
+        select(WdpRow);
+        const pid_t decoder = loader.Child();
+        ASSERT_GT(decoder, 0);
+        if (c.windowHeldBusy) {
+            // Nothing is served meanwhile: no event, no timer, no read of the pipe.
+            QThread::msleep(2 * LimitMs);
+            // The first turn since the decoder started.
+            QCoreApplication::processEvents();
+        }
+        gate.Open();
+        ASSERT_TRUE(WaitForTheDecode());
+        EXPECT_FALSE(ChildProcesses().contains(decoder));
+        if (c.shows) {
+            EXPECT_EQ(w.lblFormat->text(), "WDP");
+            EXPECT_EQ(fieldType(), "ftBlob [Graphic]");
+            EXPECT_EQ(JpegXrPixelMismatch(JpegXrFixtures[0], w.Image1Picture->Picture()), "");
+            continue;
+        }
+        EXPECT_EQ(w.lblFormat->text(), "No picture detected.");
+        EXPECT_EQ(fieldType(), "ftBlob");
+        EXPECT_TRUE(w.Image1Picture->Empty());
+        loader.JpegXrWork = nullptr;
+        data().Refresh();
+        ASSERT_TRUE(WaitUntil([&] { return w.lblFormat->text() == "WDP"; }));
+        EXPECT_EQ(JpegXrPixelMismatch(JpegXrFixtures[0], w.Image1Picture->Picture()), "");
+    }
 }
 
 // The same picture asked for again while it decodes (the data changes that
 // entering edit mode, posting or refreshing bring) keeps its decoder; Export
-// then takes the picture it gives instead of decoding the value again.
+// neither decodes the value again nor waits for the decoder.
 TEST_F(DecodingPanel, TheSamePictureAskedForAgainKeepsItsDecoder)
 {
     TfrmCorvanemain &w = StartDecoding();
     select(PngRow);
-    const QSet<pid_t> before = ChildProcesses();
     select(WdpRow);
-    const QSet<pid_t> decoders = ChildProcesses() - before;
-    ASSERT_EQ(decoders.size(), 1);
+    const pid_t decoder = w.Image1Picture->Loader().Child();
+    ASSERT_TRUE(decoder > 0 && ChildProcesses().contains(decoder));
     data().Edit();
     data().Cancel();
     data().Refresh();
-    EXPECT_EQ(ChildProcesses() - before, decoders);
+    EXPECT_EQ(w.Image1Picture->Loader().Child(), decoder);
+    EXPECT_TRUE(ChildProcesses().contains(decoder));
     const QString target = workFolder() + QStringLiteral("/export.wdp");
     dialogs.files = {target};
     click("btnPictExport");
     EXPECT_EQ(dialogs.last().file.filter, "Windows Media Photo (*.wdp)|*.wdp");
     EXPECT_EQ(readFile(target), wdp);
-    EXPECT_TRUE((ChildProcesses() - before).isEmpty());
+    // The export took the type from the bytes and left the decoder at work.
+    EXPECT_TRUE(ChildProcesses().contains(decoder));
+    ASSERT_TRUE(WaitForTheDecode());
+    EXPECT_FALSE(ChildProcesses().contains(decoder));
     EXPECT_EQ(w.lblFormat->text(), "WDP");
     EXPECT_EQ(fieldType(), "ftBlob [Graphic]");
 }

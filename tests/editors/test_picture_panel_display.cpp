@@ -7,8 +7,8 @@
 TEST_F(PicturePanel, ShowsThePictureItsFormatAndSizes)
 {
     TfrmCorvanemain &w = StartWithPictures();
-    select(1);
-    select(0);
+    show(1);
+    show(0);
     EXPECT_EQ(w.lblFormat->text(), "PNG");
     EXPECT_EQ(w.lblPictureSize->text(), "16x12");
     EXPECT_EQ(w.lSize->text(), BlobSizeText(png.size()));
@@ -16,7 +16,7 @@ TEST_F(PicturePanel, ShowsThePictureItsFormatAndSizes)
     EXPECT_EQ(w.Image1Picture->Picture().size(), QSize(16, 12));
     EXPECT_EQ(w.MainViewState.CurrentBlobField, pic());
 
-    select(4);
+    show(4);
     EXPECT_EQ(w.lblFormat->text(), "JPEG");
     EXPECT_EQ(w.lblPictureSize->text(), "40x30");
 }
@@ -24,7 +24,7 @@ TEST_F(PicturePanel, ShowsThePictureItsFormatAndSizes)
 TEST_F(PicturePanel, AnIconIsShownAsIcoOrOtherFormat)
 {
     TfrmCorvanemain &w = StartWithPictures();
-    select(1);
+    show(1);
     EXPECT_EQ(w.lblFormat->text(), "ICO or other format");
     EXPECT_EQ(w.MainViewState.PictureFormatName, "ICO or other format");
     EXPECT_EQ(w.lblPictureSize->text(), "16x12");
@@ -35,17 +35,17 @@ TEST_F(PicturePanel, ValuesThatAreNoPictureShowNoPictureDetected)
 {
     TfrmCorvanemain &w = StartWithPictures();
     for (int row : {2, 5, 6}) {
-        select(0);
+        show(0);
         ASSERT_FALSE(w.Image1Picture->Empty());
-        select(row);
+        show(row);
         EXPECT_TRUE(w.Image1Picture->Empty()) << row;
         EXPECT_EQ(w.lblFormat->text(), "No picture detected.") << row;
         EXPECT_EQ(fieldType(), "ftBlob") << row;
         EXPECT_EQ(w.lblPictureSize->text(), "") << row;
     }
-    select(2);
+    show(2);
     EXPECT_EQ(w.lSize->text(), "1024 Bytes");
-    select(3);
+    show(3);
     EXPECT_EQ(w.lblFormat->text(), "No picture detected.");
     EXPECT_EQ(w.lSize->text(), "0 Bytes");
     EXPECT_TRUE(w.Image1Picture->Empty());
@@ -54,8 +54,8 @@ TEST_F(PicturePanel, ValuesThatAreNoPictureShowNoPictureDetected)
 TEST_F(PicturePanel, AnotherColumnEmptiesThePictureAndSizesButKeepsTheFormat)
 {
     TfrmCorvanemain &w = StartWithPictures();
-    select(0);
-    select(4, 1);
+    show(0);
+    show(4, 1);
     EXPECT_TRUE(w.Image1Picture->Empty());
     EXPECT_EQ(w.lSize->text(), "");
     EXPECT_EQ(w.lblPictureSize->text(), "");
@@ -66,12 +66,15 @@ TEST_F(PicturePanel, TheShownPictureFitsTheAreaKeepingItsAspectRatio)
 {
     TfrmCorvanemain &w = StartWithPictures();
     w.pnlPicturePanel->show();
-    w.Image1->resize(200, 300);
-    select(4);   // 40x30
-    ASSERT_FALSE(w.Image1->pixmap().isNull());
-    EXPECT_EQ(w.Image1->pixmap().size(), QSize(200, 150));
-    w.Image1->resize(60, 300);
-    EXPECT_EQ(w.Image1->pixmap().size(), QSize(60, 45));
+    w.Image1->setFixedSize(200, 300);
+    show(4); // 40x30
+    // Scaled off the window's thread too: the pixmap follows.
+    const auto pixmapSize = [&w](QSize size) {
+        return WaitUntil([&] { return w.Image1->pixmap().size() == size; });
+    };
+    EXPECT_TRUE(pixmapSize(QSize(200, 150)));
+    w.Image1->setFixedSize(60, 300);
+    EXPECT_TRUE(pixmapSize(QSize(60, 45)));
     w.ClearPicture();
     EXPECT_TRUE(w.Image1->pixmap().isNull());
     EXPECT_TRUE(w.Image1Picture->Empty());
@@ -92,7 +95,7 @@ TEST_F(PicturePanel, HideHidesThePanelAndRemembersIt)
 TEST_F(PicturePanel, OkAndCancelInBrowseStateDoNothing)
 {
     TfrmCorvanemain &w = StartWithPictures();
-    select(0);
+    show(0);
     click("btnPictOK");
     click("btnPictCancel");
     EXPECT_EQ(data().State(), TDataSetState::dsBrowse);
@@ -103,7 +106,7 @@ TEST_F(PicturePanel, OkAndCancelInBrowseStateDoNothing)
 TEST_F(PicturePanel, ButtonsNeedABlobFieldAndDoNothingOnAClosedGrid)
 {
     TfrmCorvanemain &w = StartWithPictures();
-    select(0, 1);
+    show(0, 1);
     for (const char *button : {"btnPictImport", "btnPictExport", "btnPictClear"}) {
         dialogs.clear();
         click(button);

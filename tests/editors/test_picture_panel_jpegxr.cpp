@@ -48,12 +48,6 @@ protected:
         w.OpenTableInGrid(QStringLiteral("wdp"));
         return w;
     }
-    // Moves to the row and waits until its picture has decoded, or failed to.
-    void show(int row)
-    {
-        select(row);
-        ASSERT_TRUE(WaitUntil([this] { return !win().Image1Picture->Loading(); }));
-    }
 };
 
 TEST_F(JpegXrPanel, EachKindShowsAsWdpWithItsPixelSize)
@@ -119,6 +113,7 @@ TEST_F(JpegXrPanel, ImportOfAJpegXrFileStoresItsBytes)
     select(FixtureCount);
     dialogs.answers = {mrYes};
     click("btnPictImport");
+    ASSERT_TRUE(pictureDone());
     EXPECT_EQ(pic()->AsBytes(), grey);
     EXPECT_EQ(w.lblFormat->text(), "WDP");
     EXPECT_EQ(w.lblPictureSize->text(), "20x14");

@@ -2,6 +2,7 @@
 
 #include "editors/test_picture_support.h"
 #include "support/MainWindowFixture.h"
+#include "support/ProgramRun.h"
 
 #include "editors/PicturePanelView.h"
 #include "platform/db/DBGrid.h"
@@ -49,6 +50,18 @@ protected:
         QAbstractItemModel *model = win().DBGrid1->model();
         win().DBGrid1->setCurrentIndex(model->index(row == 0 ? 1 : 0, column));
         win().DBGrid1->setCurrentIndex(model->index(row, column));
+    }
+    // Waits until no picture decodes for the panel, to show or to import:
+    // what it shows then is whole.
+    bool pictureDone()
+    {
+        return WaitUntil([this] { return !win().Image1Picture->Loading(); });
+    }
+    // Moves to the cell and waits until its picture has decoded, or failed to.
+    void show(int row, int column = PicColumn)
+    {
+        select(row, column);
+        ASSERT_TRUE(pictureDone());
     }
     TDataSet &data() { return *win().GridDataSet(); }
     TField *pic() { return data().FieldByName(QStringLiteral("pic")); }

@@ -3,9 +3,11 @@
 // column-width window.
 #include "support/MainWindowFixture.h"
 #include "support/PictureBytes.h"
+#include "support/ProgramRun.h"
 #include "support/TextFit.h"
 
 #include "dataview/GridDisplayRules.h"
+#include "editors/PicturePanelView.h"
 #include "forms/TfrmBlob.h"
 #include "forms/TfrmColumnWidths.h"
 #include "platform/db/DBGrid.h"
@@ -46,6 +48,8 @@ protected:
         w.OpenTableInGrid(QStringLiteral("pics"));
         w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(1, 2));
         w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(0, 2));
+        // The picture decodes off the window's thread; its texts follow.
+        EXPECT_TRUE(WaitUntil([&w] { return !w.Image1Picture->Loading(); }));
         return w;
     }
 

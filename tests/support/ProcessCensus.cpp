@@ -26,9 +26,29 @@ QSet<pid_t> ChildProcesses()
     return children;
 }
 
-int OpenDescriptorCount()
+namespace {
+
+QString LinkTarget(const QString &link)
 {
-    return int(QDir(QStringLiteral("/proc/self/fd"))
-                   .entryList(QDir::NoDotAndDotDot | QDir::System | QDir::AllEntries)
-                   .size());
+    char target[4096];
+    const ssize_t size = readlink(QFile::encodeName(link).constData(), target, sizeof target);
+    return size > 0 ? QString::fromLocal8Bit(target, size) : QString();
+}
+
+} // namespace
+
+QString DescriptorTarget(int fd)
+{
+    return fd < 0 ? QString() : LinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+}
+
+bool HoldsDescriptorTo(const QString &target)
+{
+    const QString folder = QStringLiteral("/proc/self/fd/");
+    const QStringList entries =
+        QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::System | QDir::AllEntries);
+    for (const QString &entry : entries)
+        if (LinkTarget(folder + entry) == target)
+            return true;
+    return false;
 }

@@ -3,6 +3,8 @@
 #include "platform/imaging/JpegXrCodec.h"
 #include "platform/imaging/JpegXrContainer.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <utility>
 #include <cerrno>
@@ -214,12 +216,16 @@ JpegXrChildRun::Step JpegXrChildRun::Wait()
         const Step step = Receive();
         if (step != Step::More)
             return step;
+        if (Silent())
+            return Fail();
+        // Here this side does nothing but wait for the child.
+        QElapsedTimer waited;
+        waited.start();
         pollfd p{m_pipe, POLLIN, 0};
-        const int n = poll(&p, 1, int(std::clamp<qint64>(SilenceLeftMs(), 0, 1 << 30)));
+        const int n = poll(&p, 1, int(std::min<qint64>(SilenceLeftMs(), 1 << 30)));
         if (n < 0 && errno != EINTR)
             return Fail();
-        if (n == 0 && Silent())
-            return Fail();
+        Listened(waited.elapsed());
     }
 }
 

@@ -3,9 +3,9 @@
 #include "platform/imaging/JpegXrCodec.h"
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QImage>
 
+#include <algorithm>
 #include <functional>
 
 #include <sys/types.h>
@@ -24,9 +24,9 @@ QImage DecodeJpegXr(const QByteArray &bytes, qint64 maxImageBytes);
 // soon as it is decoded: tens of milliseconds of work apart.
 constexpr qint64 JpegXrBandPixels = qint64(1) << 20;
 
-// A child that has sent nothing for this long has stopped or loops: it is
-// killed and the picture counts as broken. A slow decode goes on sending
-// bands and is waited for however long it takes in all.
+// A child that has sent nothing for this long while this side waited for it
+// has stopped or loops: it is killed and the picture counts as broken. A slow
+// decode goes on sending bands and is waited for however long it takes in all.
 constexpr int JpegXrSilenceLimitMs = 2000;
 
 // The child's work: it declares the picture to the sink, then hands it its
@@ -69,9 +69,14 @@ public:
     Step Receive();
     // Waits on the pipe until the picture is whole or the run fails.
     Step Wait();
-    // True when the child has sent nothing for its limit; the caller ends it.
-    bool Silent() const { return m_silence.hasExpired(); }
-    qint64 SilenceLeftMs() const { return m_silence.remainingTime(); }
+    // The child's silence counts only the time this side was ready to hear
+    // it: a caller that was held elsewhere does not blame the child for that.
+    // Listened() adds time that this side waited without a byte; every byte
+    // received starts the count again.
+    void Listened(qint64 ms) { m_silentMs += ms; }
+    // True when the child has been silent for its limit; the caller ends it.
+    bool Silent() const { return m_silentMs >= m_limitMs; }
+    qint64 SilenceLeftMs() const { return std::max<qint64>(m_limitMs - m_silentMs, 0); }
     // Kills and reaps the child, closes the pipe; the picture is dropped.
     void End();
 
@@ -86,12 +91,12 @@ private:
     Step Fail();
     Step Finish();
     bool Declared();
-    void Heard() { m_silence.setRemainingTime(m_limitMs); }
+    void Heard() { m_silentMs = 0; }
 
     qint64 m_maxImageBytes;
     int m_silenceLimitMs;
     qint64 m_limitMs;
-    QDeadlineTimer m_silence;
+    qint64 m_silentMs = 0;
     int m_pipe = -1;
     pid_t m_child = -1; // the last child, kept for tests once reaped
     bool m_reaped = true;

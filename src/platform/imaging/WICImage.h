@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
+#include <optional>
+
 // The formats the imaging component tells apart.
 enum class TWICImageFormat { wifBmp, wifPng, wifJpeg, wifGif, wifTiff, wifWMPhoto, wifOther };
 
@@ -19,14 +22,23 @@ public:
 // Raises EInvalidGraphic with the component's text.
 [[noreturn]] void RaiseInvalidGraphic();
 
+// The format the bytes announce in their header, read without decoding them:
+// none for bytes of no format known here (text, XPM, an empty value) and for
+// a JPEG XR picture cut off. Bytes that announce a format may still turn out
+// broken when they decode.
+std::optional<TWICImageFormat> AnnouncedFormat(const QByteArray &bytes);
+
 // A decoded picture that keeps the exact bytes it came from: saving writes
 // those bytes back, never a re-encoded image.
 class TWICImage
 {
 public:
     // Decodes the bytes; EInvalidGraphic when they hold no picture of a known
-    // format, are broken, or would need more memory than MaxImageBytes.
-    void LoadFromBytes(const QByteArray &bytes);
+    // format, are broken, or would need more memory than MaxImageBytes. A
+    // decode by Qt's readers (any format but JPEG XR) may run on any thread;
+    // once `abandoned` is set, from any thread, it stops at its next read of
+    // the bytes with EInvalidGraphic.
+    void LoadFromBytes(const QByteArray &bytes, const std::atomic_bool *abandoned = nullptr);
     // Reads the file (EFileError when it cannot be read), then as LoadFromBytes.
     void LoadFromFile(const QString &fileName);
     // Writes the loaded bytes unchanged, whole or not at all (through a temporary

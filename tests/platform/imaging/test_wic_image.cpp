@@ -1,4 +1,5 @@
 #include "editors/test_picture_support.h"
+#include "support/JpegXrFixtures.h"
 
 #include "platform/imaging/WICImage.h"
 
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 TEST(WICImage, RecognisesTheFormatsFromTheBytesAndKeepsThemUnchanged)
 {
@@ -45,6 +48,35 @@ TEST(WICImage, RefusesTextFormatsBrokenBytesAndNothing)
             << bytes.left(12).toHex().constData();
         EXPECT_TRUE(image.Empty());
     }
+}
+
+// What the bytes announce is read from their header alone: a broken picture
+// still announces its format, which only its decode refutes.
+TEST(WICImage, AnnouncedFormatReadsTheHeaderWithoutDecoding)
+{
+    const QByteArray wdp = JpegXrBytes("bgr24.jxr");
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        std::optional<TWICImageFormat> format;
+    } cases[] = {
+        {"PNG", PictureBytes("PNG"), TWICImageFormat::wifPng},
+        {"BMP", PictureBytes("BMP"), TWICImageFormat::wifBmp},
+        {"JPEG", PictureBytes("JPEG"), TWICImageFormat::wifJpeg},
+        {"GIF", TinyGif(), TWICImageFormat::wifGif},
+        {"TIFF", PictureBytes("TIFF"), TWICImageFormat::wifTiff},
+        {"icon", PictureBytes("ICO"), TWICImageFormat::wifOther},
+        {"JPEG XR", wdp, TWICImageFormat::wifWMPhoto},
+        {"broken PNG", BrokenPng(), TWICImageFormat::wifPng},
+        {"JPEG XR cut off", wdp.left(wdp.size() - 1), std::nullopt},
+        {"XPM text", XpmText(), std::nullopt},
+        {"PBM text", QByteArray("P1\n2 2\n0 1\n1 0\n"), std::nullopt},
+        {"text", QByteArray(1024, 'x'), std::nullopt},
+        {"nothing", QByteArray(), std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AnnouncedFormat(c.bytes), c.format) << c.what;
 }
 
 TEST(WICImage, RefusesAPictureTooLargeToDecodeBeforeAllocatingIt)

@@ -1,6 +1,6 @@
+#include "editors/test_picture_support.h"
 #include "support/DecoderGate.h"
 #include "support/JpegXrFixtures.h"
-#include "support/PictureBytes.h"
 #include "support/ProcessCensus.h"
 
 #include "platform/imaging/JpegXrCodec.h"
@@ -8,10 +8,13 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,6 +27,28 @@ bool Gone(pid_t pid)
 {
     return pid > 0 && !ChildProcesses().contains(pid);
 }
+
+// Notes that an event of its type reached the object it filters.
+class TurnWatch : public QObject
+{
+public:
+    TurnWatch(QObject *parent, QEvent::Type type, bool &served)
+        : QObject(parent), m_type(type), m_served(served)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_served = true;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    bool &m_served;
+};
 
 } // namespace
 
@@ -48,35 +73,80 @@ TEST(WICImageLoad, AJpegXrPictureLoadsFromTheEventLoopWithItsPixels)
     }
 }
 
-TEST(WICImageLoad, OtherBytesEndAtOnceWithoutAChild)
+// Qt's formats decode on a thread of the pool, never on the thread that asks
+// (held back there, the asking thread's loop still turns); bytes that
+// announce no picture end at once. No child is made for either.
+TEST(WICImageLoad, QtsFormatsDecodeOffTheAskingThreadAndOtherBytesEndAtOnce)
 {
     const QByteArray wdp = JpegXrBytes("bgr24.jxr");
     const struct
     {
         const char *what;
         QByteArray bytes;
-        bool picture;
+        bool atOnce;
+        std::optional<TWICImageFormat> format; // none: no picture
+        QSize size;
     } cases[] = {
-        {"a PNG", PictureBytes("PNG"), true},
-        {"a JPEG", PictureBytes("JPEG", 40, 30), true},
-        {"text", QByteArray(1024, 'x'), false},
-        {"nothing", QByteArray(), false},
-        {"a JPEG XR picture cut off", wdp.left(wdp.size() - 1), false},
+        {"a PNG", PictureBytes("PNG"), false, TWICImageFormat::wifPng, {16, 12}},
+        {"a JPEG", PictureBytes("JPEG", 40, 30), false, TWICImageFormat::wifJpeg, {40, 30}},
+        {"a BMP", PictureBytes("BMP"), false, TWICImageFormat::wifBmp, {16, 12}},
+        {"a GIF", TinyGif(), false, TWICImageFormat::wifGif, {1, 1}},
+        {"a TIFF", PictureBytes("TIFF"), false, TWICImageFormat::wifTiff, {16, 12}},
+        {"an icon", PictureBytes("ICO"), false, TWICImageFormat::wifOther, {16, 12}},
+        {"a broken PNG", BrokenPng(), false, std::nullopt, {}},
+        {"text", QByteArray(1024, 'x'), true, std::nullopt, {}},
+        {"XPM text", XpmText(), true, std::nullopt, {}},
+        {"nothing", QByteArray(), true, std::nullopt, {}},
+        {"a JPEG XR picture cut off", wdp.left(wdp.size() - 1), true, std::nullopt, {}},
     };
+    const auto turn = QEvent::Type(QEvent::registerEventType());
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DecoderGate gate;
         TWICImageLoad load;
+        gate.HoldBack(load, WaitMs);
+        QThread *decodedOn = nullptr;
+        load.BeforeDecode = [&decodedOn, hold = load.BeforeDecode] {
+            decodedOn = QThread::currentThread();
+            hold();
+        };
         QSignalSpy loaded(&load, &TWICImageLoad::loaded);
-        EXPECT_TRUE(load.Start(c.bytes)) << c.what;
-        EXPECT_FALSE(load.Busy()) << c.what;
-        EXPECT_EQ(!load.Image().Empty(), c.picture) << c.what;
-        EXPECT_EQ(load.Child(), 0) << c.what;
-        QCoreApplication::processEvents();
-        EXPECT_EQ(loaded.count(), 0) << c.what;
+        ASSERT_EQ(load.Start(c.bytes), c.atOnce);
+        EXPECT_EQ(load.Child(), 0);
+        if (c.atOnce) {
+            EXPECT_FALSE(load.Busy());
+            EXPECT_TRUE(load.Image().Empty());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(loaded.count(), 0);
+            continue;
+        }
+        EXPECT_TRUE(load.Busy());
+        // An event posted here is served while the decode waits at the gate.
+        QObject receiver;
+        bool served = false;
+        receiver.installEventFilter(new TurnWatch(&receiver, turn, served));
+        QCoreApplication::postEvent(&receiver, new QEvent(turn));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return served; }, WaitMs));
+        EXPECT_TRUE(load.Busy());
+        EXPECT_EQ(loaded.count(), 0);
+        gate.Open();
+        ASSERT_TRUE(loaded.wait(WaitMs));
+        EXPECT_NE(decodedOn, nullptr);
+        EXPECT_NE(decodedOn, QThread::currentThread());
+        EXPECT_FALSE(load.Busy());
+        EXPECT_EQ(load.Image().Empty(), !c.format);
+        if (c.format) {
+            EXPECT_EQ(load.Image().ImageFormat(), *c.format);
+            EXPECT_EQ(load.Image().Image().size(), c.size);
+            EXPECT_EQ(load.Image().Bytes(), c.bytes);
+        }
+        EXPECT_EQ(load.Child(), 0);
     }
 }
 
 // However a load ends before its picture came, its child is killed and
-// reaped, its pipe is closed and loaded() does not follow.
+// reaped, its pipe is closed and loaded() does not follow. Only the load's
+// own child and pipe are looked at: the process may open and close others.
 TEST(WICImageLoad, AnAbandonedLoadLeavesNoChildNoPipeAndNoSignal)
 {
     const QByteArray wdp = JpegXrBytes("bgr24.jxr");
@@ -86,34 +156,33 @@ TEST(WICImageLoad, AnAbandonedLoadLeavesNoChildNoPipeAndNoSignal)
         std::function<void(std::unique_ptr<TWICImageLoad> &)> end;
     } cases[] = {
         {"Abandon", [](std::unique_ptr<TWICImageLoad> &load) { load->Abandon(); }},
-        {"another load",
-         [](std::unique_ptr<TWICImageLoad> &load) { load->Start(PictureBytes("PNG")); }},
+        {"another load", [](std::unique_ptr<TWICImageLoad> &load) { load->Start(XpmText()); }},
         {"its destruction", [](std::unique_ptr<TWICImageLoad> &load) { load.reset(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const int descriptors = OpenDescriptorCount();
-        {
-            DecoderGate gate;
-            auto load = std::make_unique<TWICImageLoad>();
-            gate.HoldBack(*load, WaitMs);
-            int loaded = 0;
-            QObject::connect(load.get(), &TWICImageLoad::loaded, [&loaded] { ++loaded; });
-            ASSERT_FALSE(load->Start(wdp));
-            const pid_t child = load->Child();
-            ASSERT_GT(child, 0);
-            QCoreApplication::processEvents();
-            ASSERT_TRUE(ChildProcesses().contains(child));
-            c.end(load);
-            EXPECT_TRUE(Gone(child));
-            gate.Open();
-            QCoreApplication::processEvents();
-            EXPECT_EQ(loaded, 0);
-            if (load) {
-                EXPECT_FALSE(load->Busy());
-            }
+        DecoderGate gate;
+        auto load = std::make_unique<TWICImageLoad>();
+        gate.HoldBack(*load, WaitMs);
+        int loaded = 0;
+        QObject::connect(load.get(), &TWICImageLoad::loaded, [&loaded] { ++loaded; });
+        ASSERT_FALSE(load->Start(wdp));
+        const pid_t child = load->Child();
+        ASSERT_GT(child, 0);
+        const QString pipe = DescriptorTarget(load->Pipe());
+        ASSERT_TRUE(pipe.startsWith("pipe:")) << pipe.toStdString();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(ChildProcesses().contains(child));
+        c.end(load);
+        EXPECT_TRUE(Gone(child));
+        EXPECT_FALSE(HoldsDescriptorTo(pipe));
+        gate.Open();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(loaded, 0);
+        if (load) {
+            EXPECT_FALSE(load->Busy());
+            EXPECT_EQ(load->Pipe(), -1);
         }
-        EXPECT_EQ(OpenDescriptorCount(), descriptors);
     }
 }
 
