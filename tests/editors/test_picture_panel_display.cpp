@@ -1,6 +1,7 @@
 #include "test_picture_panel_support.h"
 
 #include "editors/BlobPicture.h"
+#include "platform/db/RowStore.h"
 
 #include <QPushButton>
 
@@ -19,6 +20,29 @@ TEST_F(PicturePanel, ShowsThePictureItsFormatAndSizes)
     show(4);
     EXPECT_EQ(w.lblFormat->text(), "JPEG");
     EXPECT_EQ(w.lblPictureSize->text(), "40x30");
+}
+
+// A picture of megabytes is shown, measured and exported from the stored value
+// itself: a copy of one of hundreds of MB froze the window on every move.
+TEST_F(PicturePanel, ABigPictureIsShownAndExportedWithoutACopyOfItsValue)
+{
+    TfrmCorvanemain &w = StartWithPictures();
+    // Bytes after the picture's end are no part of it: the reader stops there.
+    const QByteArray big = png + QByteArray(RowStore::HoldFrom, '\0');
+    w.LiteConnection1->ExecSQL(
+        QStringLiteral("UPDATE pics SET pic = %1 WHERE name = 'ico'").arg(Hex(big)));
+    w.OpenTableInGrid(QStringLiteral("pics"));
+    show(0);
+    const qint64 copied = data().BytesCopiedOut();
+    show(1);
+    EXPECT_EQ(w.lblFormat->text(), "PNG");
+    EXPECT_EQ(w.lblPictureSize->text(), "16x12");
+    EXPECT_EQ(w.lSize->text(), BlobSizeText(big.size()));
+    dialogs.files = {workFolder() + "/big.png"};
+    click("btnPictExport");
+    EXPECT_EQ(readFile(workFolder() + "/big.png"), big);
+    // The row's other values are small; the picture's bytes are no part of it.
+    EXPECT_LT(data().BytesCopiedOut() - copied, png.size());
 }
 
 TEST_F(PicturePanel, AnIconIsShownAsIcoOrOtherFormat)

@@ -255,12 +255,10 @@ void TLiteDataSet::Fetch(sqlite3_stmt *stmt, bool define, int hidden, FetchResul
                 at = RowStore::WriteFloat(at, api.column_double(stmt, c));
                 break;
             case SQLITE_TEXT:
-                at = RowStore::WriteBytes(at, RowStore::Kind::Text, data[size_t(c)],
-                                          sizes[size_t(c)]);
+                at = RowStore::WriteText(at, data[size_t(c)], sizes[size_t(c)]);
                 break;
             case SQLITE_BLOB:
-                at = RowStore::WriteBytes(at, RowStore::Kind::Blob, data[size_t(c)],
-                                          sizes[size_t(c)]);
+                at = rows.WriteBlob(at, data[size_t(c)], sizes[size_t(c)]);
                 break;
             default:
                 at = RowStore::WriteNull(at);

@@ -21,6 +21,9 @@ constexpr size_t ApartCellBytes = 1 + 4 + sizeof(const char *);
 // From this size on a value that stays is pointed at rather than copied: a
 // copy of it would cost more than the comparison that finds it unchanged.
 constexpr int ShareFrom = 64 << 10;
+// A blob held apart (RowStore::HoldFrom): the tag carries this bit, and the
+// cell is a pointer to the array that holds it.
+constexpr std::uint8_t Held = 0x40;
 
 void PutTag(std::string &out, RowStore::Kind kind)
 {
@@ -45,7 +48,13 @@ template <typename T> T GetRaw(const char *p)
 const char *ReadCell(const char *p, RowStore::Cell &cell)
 {
     const std::uint8_t tag = std::uint8_t(*p++);
-    cell.kind = RowStore::Kind(tag & ~Apart);
+    cell.kind = RowStore::Kind(tag & ~(Apart | Held));
+    if (tag & Held) {
+        cell.held = GetRaw<const QByteArray *>(p);
+        cell.data = cell.held->constData();
+        cell.size = int(cell.held->size());
+        return p + sizeof(const QByteArray *);
+    }
     if (tag & Apart) {
         cell.size = GetRaw<std::int32_t>(p);
         cell.data = GetRaw<const char *>(p + 4);
@@ -101,6 +110,7 @@ void RowStore::Reset(int columns)
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_chunks.clear();
+    m_held.clear();
 }
 
 void RowStore::Swap(RowStore &other) noexcept
@@ -108,6 +118,7 @@ void RowStore::Swap(RowStore &other) noexcept
     std::swap(m_columns, other.m_columns);
     m_rows.swap(other.m_rows);
     m_chunks.swap(other.m_chunks);
+    m_held.swap(other.m_held);
     m_scratch.swap(other.m_scratch);
 }
 
@@ -136,7 +147,7 @@ QVariant RowStore::ToVariant(const Cell &cell)
     case Kind::Text:
         return QVariant(QString::fromUtf8(cell.data, cell.size));
     case Kind::Blob:
-        return QVariant(QByteArray(cell.data, cell.size));
+        return QVariant(cell.held ? *cell.held : QByteArray(cell.data, cell.size));
     }
     return QVariant();
 }
@@ -144,7 +155,8 @@ QVariant RowStore::ToVariant(const Cell &cell)
 QVariant RowStore::Value(int row, int column) const
 {
     const Cell cell = At(row, column);
-    m_bytesCopiedOut += cell.size;
+    if (!cell.held)
+        m_bytesCopiedOut += cell.size;
     return ToVariant(cell);
 }
 
@@ -157,7 +169,8 @@ std::vector<QVariant> RowStore::Row(int row) const
     for (int c = 0; c < m_columns; ++c) {
         Cell cell;
         p = ReadCell(p, cell);
-        m_bytesCopiedOut += cell.size;
+        if (!cell.held)
+            m_bytesCopiedOut += cell.size;
         values[size_t(c)] = ToVariant(cell);
     }
     return values;
@@ -183,6 +196,7 @@ RowStore::Cell RowStore::CellOf(const QVariant &value, QByteArray &bytes)
     case QMetaType::QByteArray:
         bytes = value.toByteArray();
         cell.kind = Kind::Blob;
+        cell.held = &bytes;
         break;
     case QMetaType::Double:
     case QMetaType::Float:
@@ -238,12 +252,19 @@ const char *RowStore::Record(const std::vector<Cell> &cells, const std::vector<b
     size_t bytes = 0;
     for (int c = 0; c < m_columns; ++c) {
         const Cell cell = size_t(c) < cells.size() ? cells[size_t(c)] : Cell();
-        bytes += isShared(c) ? ApartCellBytes : CellBytes(cell.kind, cell.size);
+        if (isShared(c))
+            bytes += old[size_t(c)].held ? HeldCellBytes : ApartCellBytes;
+        else
+            bytes += CellBytes(cell.kind, cell.size);
     }
     char *record = Reserve(bytes);
     char *at = record;
     for (int c = 0; c < m_columns; ++c) {
         const Cell cell = size_t(c) < cells.size() ? cells[size_t(c)] : Cell();
+        if (isShared(c) && old[size_t(c)].held) {
+            at = WriteHeldCell(at, old[size_t(c)].held);
+            continue;
+        }
         if (isShared(c)) {
             const Cell &held = old[size_t(c)];
             *at = char(std::uint8_t(held.kind) | Apart);
@@ -264,8 +285,12 @@ const char *RowStore::Record(const std::vector<Cell> &cells, const std::vector<b
             at = WriteFloat(at, cell.real);
             break;
         case Kind::Text:
+            at = WriteText(at, cell.data, cell.size);
+            break;
         case Kind::Blob:
-            at = WriteBytes(at, cell.kind, cell.data, cell.size);
+            // A value's own array is shared, not copied.
+            at = cell.held && cell.size >= HoldFrom ? WriteHeld(at, *cell.held)
+                                                    : WriteBlob(at, cell.data, cell.size);
             break;
         }
     }
@@ -334,6 +359,31 @@ char *RowStore::WriteFloat(char *at, double value)
     return at + 9;
 }
 
+char *RowStore::WriteText(char *at, const char *data, int size)
+{
+    return WriteBytes(at, Kind::Text, data, size);
+}
+
+char *RowStore::WriteBlob(char *at, const char *data, int size)
+{
+    if (size >= HoldFrom)
+        return WriteHeld(at, QByteArray(data, size));
+    return WriteBytes(at, Kind::Blob, data, size);
+}
+
+char *RowStore::WriteHeldCell(char *at, const QByteArray *held)
+{
+    *at = char(std::uint8_t(Kind::Blob) | Held);
+    std::memcpy(at + 1, &held, sizeof held);
+    return at + HeldCellBytes;
+}
+
+char *RowStore::WriteHeld(char *at, QByteArray bytes)
+{
+    m_held.push_back(std::move(bytes));
+    return WriteHeldCell(at, &m_held.back());
+}
+
 char *RowStore::WriteBytes(char *at, Kind kind, const char *data, int size)
 {
     *at = char(kind);
@@ -395,6 +445,12 @@ void RowStore::AddText(const char *data, int size)
 
 void RowStore::AddBlob(const char *data, int size)
 {
+    if (size >= HoldFrom) {
+        m_held.emplace_back(data, size);
+        m_scratch.push_back(char(std::uint8_t(Kind::Blob) | Held));
+        PutRaw(m_scratch, static_cast<const QByteArray *>(&m_held.back()));
+        return;
+    }
     PutTag(m_scratch, Kind::Blob);
     PutRaw(m_scratch, std::int32_t(size));
     if (size > 0)
@@ -411,5 +467,7 @@ qint64 RowStore::MemoryBytes() const
     qint64 bytes = qint64(m_rows.capacity() * sizeof(const char *));
     for (const Chunk &chunk : m_chunks)
         bytes += qint64(chunk.size);
+    for (const QByteArray &held : m_held)
+        bytes += held.capacity();
     return bytes;
 }

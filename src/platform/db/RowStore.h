@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +48,16 @@ public:
         double real = 0;
         const char *data = nullptr;
         int size = 0;
+        // A big blob is held as its own shared array (see HoldFrom): a value
+        // made of it shares it instead of copying it.
+        const QByteArray *held = nullptr;
     };
+
+    // Blobs from this size on are held apart, each in an implicitly shared
+    // array: the picture panel, the BLOB editor and an export then take the
+    // value without a copy (a copy of 200 MB froze the window for most of a
+    // second), and a reader on another thread keeps it alive by itself.
+    static constexpr int HoldFrom = 1 << 20;
 
     RowStore();
     ~RowStore();
@@ -60,7 +70,7 @@ public:
     int Count() const { return int(m_rows.size()); }
 
     Cell At(int row, int column) const;
-    // Copies: a text decoded, a blob's bytes duplicated.
+    // Copies: a text decoded, a blob's bytes duplicated (a held blob shared).
     QVariant Value(int row, int column) const;
     std::vector<QVariant> Row(int row) const;
     // The bytes of texts and blobs that Value and Row have copied out so far:
@@ -94,6 +104,8 @@ public:
     // the cells into the reserved space and appends it.
     static size_t CellBytes(Kind kind, int size = 0)
     {
+        if (kind == Kind::Blob && size >= HoldFrom)
+            return HeldCellBytes;
         return kind == Kind::Null ? 1 : (kind == Kind::Text || kind == Kind::Blob ? 5 + size : 9);
     }
     char *Reserve(size_t bytes);
@@ -101,7 +113,10 @@ public:
     static char *WriteNull(char *at);
     static char *WriteInteger(char *at, qint64 value);
     static char *WriteFloat(char *at, double value);
-    static char *WriteBytes(char *at, Kind kind, const char *data, int size); // text or blob
+    static char *WriteText(char *at, const char *data, int size);
+    // Copies the bytes into the record, or from HoldFrom on into an array of
+    // their own that the record names.
+    char *WriteBlob(char *at, const char *data, int size);
 
     qint64 MemoryBytes() const; // chunks and row list as allocated
 
@@ -112,6 +127,10 @@ public:
     static Cell CellOf(const QVariant &value, QByteArray &bytes);
 
 private:
+    static constexpr size_t HeldCellBytes = 1 + sizeof(const QByteArray *);
+    static char *WriteBytes(char *at, Kind kind, const char *data, int size);
+    static char *WriteHeldCell(char *at, const QByteArray *held);
+    char *WriteHeld(char *at, QByteArray bytes); // takes `bytes` in, shared
     const char *Store(const char *record, size_t size);
     // A record of the cells (or values), sized first and written once; the
     // cells marked `shared` point at the bytes of the same cells in `old`.
@@ -133,6 +152,8 @@ private:
     int m_columns = 0;
     std::vector<const char *, BlockAllocator<const char *>> m_rows;
     std::vector<Chunk> m_chunks;
+    // The held blobs; a deque keeps each where it is as more come.
+    std::deque<QByteArray> m_held;
     std::string m_scratch;
     mutable qint64 m_bytesCopiedOut = 0;
 };

@@ -152,3 +152,45 @@ TEST(RowStore, AReplacedRowKeepsABigValueItStillHoldsWhereItIs)
     EXPECT_EQ(store.At(0, 1).kind, RowStore::Kind::Text);
     EXPECT_EQ(store.At(0, 1).size, other.size());
 }
+
+// A big blob is held in an array of its own that a value shares: the picture
+// panel and the editors take a value of hundreds of MB without a copy, and one
+// taken stays whole after the store lets go of it (a decode on another thread).
+TEST(RowStore, ABigBlobIsSharedByItsValuesNotCopied)
+{
+    const QByteArray small(RowStore::HoldFrom - 1, 's');
+    const QByteArray big(RowStore::HoldFrom, 'b');
+    RowStore store;
+    store.Reset(3);
+    store.Append({QVariant(small), QVariant(big), QVariant(QString(big))});
+    store.BeginRow(); // the row as the fetch reads it
+    store.AddBlob(small.constData(), int(small.size()));
+    store.AddBlob(big.constData(), int(big.size()));
+    store.AddText(big.constData(), int(big.size()));
+    store.EndRow();
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        const qint64 before = store.BytesCopiedOut();
+        const QByteArray blob = store.Value(row, 1).toByteArray();
+        EXPECT_EQ(blob, big);
+        EXPECT_EQ(blob.constData(), store.At(row, 1).data) << "shared, not copied";
+        EXPECT_EQ(store.BytesCopiedOut(), before);
+        // Below the size, and a text of any size, a value is a copy.
+        const QByteArray copy = store.Value(row, 0).toByteArray();
+        EXPECT_NE(copy.constData(), store.At(row, 0).data);
+        EXPECT_EQ(copy, small);
+        EXPECT_EQ(store.Value(row, 2).toString(), QString(big));
+        EXPECT_EQ(store.BytesCopiedOut(), before + small.size() + big.size());
+        const std::vector<QVariant> values = store.Row(row);
+        EXPECT_EQ(values[1].toByteArray().constData(), blob.constData());
+        EXPECT_EQ(store.BytesCopiedOut(), before + 2 * (small.size() + big.size()));
+    }
+    // A value's own array goes into the store as it is.
+    QByteArray bytes;
+    store.Replace(0, {RowStore::Cell(), RowStore::CellOf(QVariant(big), bytes), RowStore::Cell()});
+    EXPECT_EQ(store.At(0, 1).data, big.constData());
+
+    const QByteArray taken = store.Value(1, 1).toByteArray();
+    store.Reset(1);
+    EXPECT_EQ(taken, big);
+}
