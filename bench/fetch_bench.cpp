@@ -11,6 +11,7 @@
 #include "platform/db/LongRunWatch.h"
 
 #include "BenchTable.h"
+#include "Headless.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,9 +60,7 @@ qint64 ResidentBytes()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::HeadlessApplication app(argc, argv);
     const int rowsWanted = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db3"));

@@ -5,14 +5,12 @@
 // measured. Needs JxrEncApp (Debian package libjxr-tools) to make the picture.
 // Run by hand: ./build/bench/picture_memory_bench [rgb|grey|alpha] [width height]
 #include "BigPictures.h"
-#include "PrintingDialogs.h"
-#include "forms/TfrmCorvanemain.h"
+#include "Headless.h"
 #include "platform/db/DBGrid.h"
 #include "platform/db/LiteConnection.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -121,40 +119,30 @@ void Print(const char *what, const Move &m, qint64 withoutPicture, qint64 bitmap
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("SQLite-Corvanedb"));
+    bench::HeadlessApplication app(argc, argv);
     const QString kind = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("rgb");
     const int width = argc > 3 ? std::atoi(argv[2]) : 10000;
     const int height = argc > 3 ? std::atoi(argv[3]) : 8000;
     const qint64 bitmap = qint64(width) * height * 4;
 
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("prog"));
-    QDir::setCurrent(dir.path());
-    qputenv("CORVANE_REGISTRY_PATH", dir.filePath(QStringLiteral("registry.reg")).toUtf8());
+    bench::Installation installation;
     std::printf("encoding a %d x %d %s JPEG XR picture ...\n", width, height, qPrintable(kind));
-    QByteArray picture = bench::MakeJpegXr(dir, kind, width, height);
+    QByteArray picture = bench::MakeJpegXr(installation.Dir(), kind, width, height);
     if (picture.isEmpty())
         return 1;
     std::printf("picture %.1f MB, bitmap %.0f MB\n", picture.size() / 1048576.0,
                 bitmap / 1048576.0);
 
     // Two values of the same picture: the second has a byte more at its end.
-    const QString path = dir.filePath(QStringLiteral("bench.db3"));
+    const QString path = installation.FilePath(QStringLiteral("bench.db3"));
     if (!Store(path, picture))
         return 1;
     picture.clear();
 
-    bench::PrintingDialogs dialogs;
-    SetDialogs(&dialogs);
     const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
     {
-        TfrmCorvanemain window(dir.filePath(QStringLiteral("prog/SQLite-Corvanedb")), {path});
-        window.show();
-        window.resize(1280, 900);
-        QApplication::processEvents();
+        bench::MainWindow main(installation, {path}, QSize(1280, 900));
+        TfrmCorvanemain &window = main.window;
         window.OpenTableInGrid(QStringLiteral("pics"));
         window.pnlPicturePanel->show();
         window.Splitter4->show();
@@ -166,6 +154,5 @@ int main(int argc, char **argv)
         Print("move to the picture's row:", first, first.before, bitmap);
         Print("move on to another row of such a picture:", next, first.before, bitmap);
     }
-    SetDialogs(nullptr);
     return 0;
 }
