@@ -6,60 +6,20 @@
 // Run by hand: ./build/bench/picture_memory_bench [rgb|grey|alpha] [width height]
 #include "BigPictures.h"
 #include "Headless.h"
+#include "PictureTable.h"
+#include "ProcessMemory.h"
 #include "platform/db/DBGrid.h"
-#include "platform/db/LiteConnection.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
-
-#include <sqlite3.h>
 
 namespace {
-
-using bench::ResetPeak;
-using bench::StatusBytes;
-
-// The table pics: no picture, the picture, and the picture with a byte more.
-bool Store(const QString &path, const QByteArray &picture)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
-    bool done = sqlite3_exec(db, "CREATE TABLE pics(name TEXT, pic BLOB);", nullptr, nullptr,
-                             nullptr) == SQLITE_OK;
-    const QByteArray second = picture + QByteArray(1, '\0');
-    const struct
-    {
-        const char *name;
-        const QByteArray *bytes;
-    } rows[] = {{"none", nullptr}, {"first", &picture}, {"second", &second}};
-    for (const auto &row : rows) {
-        sqlite3_stmt *insert = nullptr;
-        done = done && sqlite3_prepare_v2(db, "INSERT INTO pics VALUES (?, ?)", -1, &insert,
-                                          nullptr) == SQLITE_OK;
-        if (!done)
-            break;
-        sqlite3_bind_text(insert, 1, row.name, -1, SQLITE_STATIC);
-        if (row.bytes)
-            sqlite3_bind_blob64(insert, 2, row.bytes->constData(),
-                                sqlite3_uint64(row.bytes->size()), SQLITE_STATIC);
-        done = sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_finalize(insert);
-    }
-    sqlite3_close(db);
-    return done;
-}
 
 struct Move
 {
@@ -76,8 +36,8 @@ Move MoveTo(TfrmCorvanemain &window, int row, const QString &size)
 {
     Move move;
     QApplication::processEvents();
-    move.before = StatusBytes("VmRSS");
-    ResetPeak();
+    bench::PeakMemory memory;
+    memory.Start();
 
     QElapsedTimer clock;
     clock.start();
@@ -96,7 +56,9 @@ Move MoveTo(TfrmCorvanemain &window, int row, const QString &size)
         QThread::usleep(200);
     }
     move.shown = clock.nsecsElapsed() / 1e9;
-    move.peak = StatusBytes("VmHWM");
+    memory.Stop();
+    move.before = memory.Before();
+    move.peak = memory.Peak();
     return move;
 }
 
@@ -135,7 +97,8 @@ int main(int argc, char **argv)
 
     // Two values of the same picture: the second has a byte more at its end.
     const QString path = installation.FilePath(QStringLiteral("bench.db3"));
-    if (!Store(path, picture))
+    const QByteArray second = picture + QByteArray(1, '\0');
+    if (!bench::StorePictures(path, {{"none", nullptr}, {"first", &picture}, {"second", &second}}))
         return 1;
     picture.clear();
 
@@ -143,11 +106,7 @@ int main(int argc, char **argv)
     {
         bench::MainWindow main(installation, {path}, QSize(1280, 900));
         TfrmCorvanemain &window = main.window;
-        window.OpenTableInGrid(QStringLiteral("pics"));
-        window.pnlPicturePanel->show();
-        window.Splitter4->show();
-        window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(0, 1));
-        QApplication::processEvents();
+        bench::ShowPictures(window);
 
         const Move first = MoveTo(window, 1, size);
         const Move next = MoveTo(window, 2, size);
