@@ -37,10 +37,7 @@ public:
     // table Checked in the table view or as a live result.
     TfrmCorvanemain &startShowing(View view)
     {
-        Discard();
-        for (const QString &file : QDir(workFolder()).entryList(QDir::Files))
-            QFile::remove(workFolder() + "/" + file);
-        QFile::remove(iniPath());
+        DiscardForAFirstStart();
         TfrmCorvanemain &w = startWithLists("CREATE TABLE Checked(id INTEGER PRIMARY KEY,"
                                             " code VARCHAR(10) CHECK (length(code) <= 4));"
                                             "INSERT INTO Checked VALUES (1, 'ab');"

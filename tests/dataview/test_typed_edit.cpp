@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -32,10 +31,7 @@ public:
     TfrmCorvanemain &startShowing(View view, bool autoEdit = true)
     {
         // A new window on a new database file, as at the first start.
-        Discard();
-        for (const QString &file : QDir(workFolder()).entryList(QDir::Files))
-            QFile::remove(workFolder() + "/" + file);
-        QFile::remove(iniPath());
+        DiscardForAFirstStart();
         TfrmCorvanemain &w = startWithLists(
             "CREATE TABLE s(id INTEGER PRIMARY KEY, v VARCHAR(10) CHECK (v <> 'refused'),"
             " w VARCHAR(10));"

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 
 namespace {
@@ -46,10 +45,7 @@ protected:
     // t(x, y) with the text in row 1 and a short one in row 2, shown in the grid.
     TfrmCorvanemain &startShowing(const Declared &c, View view)
     {
-        Discard();
-        for (const QString &file : QDir(workFolder()).entryList(QDir::Files))
-            QFile::remove(workFolder() + "/" + file);
-        QFile::remove(iniPath());
+        DiscardForAFirstStart();
         const QByteArray sql = QByteArray("CREATE TABLE t(x INTEGER PRIMARY KEY, y ") + c.type +
                                ");INSERT INTO t VALUES (1, '" + c.text + "'), (2, 'b');";
         TfrmCorvanemain &w = startWithLists(sql.constData());
