@@ -3,6 +3,8 @@
 // The benchmark table both benchmarks read: a million rows of an integer, a
 // short text, a real, a longer text and a small blob, and the engine's bare
 // step loop over it that every figure is measured against.
+#include "BenchDatabase.h"
+
 #include <QElapsedTimer>
 #include <QString>
 
@@ -16,22 +18,14 @@ inline const char *Select = "SELECT i, s, r, l, b FROM bench";
 
 inline void Build(const QString &path, int rows)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    const QByteArray sql =
-        QStringLiteral(
-            "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-            "CREATE TABLE bench(i INTEGER, s TEXT, r REAL, l TEXT, b BLOB);"
-            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1)"
-            " INSERT INTO bench SELECT x * 7919, printf('n%06d', x % 1000000), x / 3.0,"
-            " printf('row %d of the benchmark table with some longer text %08x', x, x * 31),"
-            " randomblob(16) FROM n;")
-            .arg(rows)
-            .toUtf8();
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK)
-        std::fprintf(stderr, "build failed: %s\n", error);
-    sqlite3_close(db);
+    Exec(path, QStringLiteral(
+                   "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+                   "CREATE TABLE bench(i INTEGER, s TEXT, r REAL, l TEXT, b BLOB);"
+                   "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1)"
+                   " INSERT INTO bench SELECT x * 7919, printf('n%06d', x % 1000000), x / 3.0,"
+                   " printf('row %d of the benchmark table with some longer text %08x', x, x * 31),"
+                   " randomblob(16) FROM n;")
+                   .arg(rows));
 }
 
 // The baseline: every row stepped, every column read, nothing kept.

@@ -1,8 +1,7 @@
 #pragma once
 
-// Big pictures for the picture benchmarks, made where they run, and the
-// process's own memory figures. JPEG XR needs JxrEncApp (Debian package
-// libjxr-tools).
+// Big pictures for the picture benchmarks, made where they run. JPEG XR needs
+// JxrEncApp (Debian package libjxr-tools).
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -18,26 +17,6 @@
 #include <vector>
 
 namespace bench {
-
-// One of /proc/self/status's sizes ("VmRSS", "VmHWM") in bytes.
-inline qint64 StatusBytes(const char *name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(name) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
-
-// From here on VmHWM counts from what the process holds now.
-inline bool ResetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
 
 // Row y of a picture that compresses like a photograph: smooth gradients with
 // some grain. `channels` 1 (grey), 3 (RGB) or 4 (RGBA); `grain` carries on

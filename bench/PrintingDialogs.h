@@ -24,4 +24,15 @@ public:
     void Beep() override {}
 };
 
+// The printing service in place while this lives; none after it.
+class PrintedBoxes
+{
+public:
+    PrintedBoxes() { SetDialogs(&m_dialogs); }
+    ~PrintedBoxes() { SetDialogs(nullptr); }
+
+private:
+    PrintingDialogs m_dialogs;
+};
+
 } // namespace bench

@@ -8,22 +8,19 @@
 //   again after each update.
 // Each figure is the median of its repetitions.
 // Run by hand: ./build/bench/blob_rows_bench [big MB [post MB [repetitions]]]
-#include "PrintingDialogs.h"
-#include "forms/TfrmCorvanemain.h"
+#include "BenchClock.h"
+#include "BenchDatabase.h"
+#include "Headless.h"
 #include "platform/db/DBGrid.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/LiteConnection.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include <sqlite3.h>
@@ -32,51 +29,23 @@ namespace {
 
 constexpr int Rows = 5;
 
-bool Exec(sqlite3 *db, const QString &sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK)
-        return true;
-    std::fprintf(stderr, "failed: %s\n", error);
-    sqlite3_free(error);
-    return false;
-}
-
 // big and small: five rows each of a short text and a zero-filled blob; one
 // row with a blob of `postBytes` in edited, whose tag the engine writes.
 bool MakeDatabase(const QString &path, qint64 bigBytes, qint64 postBytes)
 {
-    sqlite3 *db = nullptr;
-    bool made = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
     const QString rows = QStringLiteral(
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1)"
         " INSERT INTO %2(note, data) SELECT 'row ' || x, zeroblob(%3) FROM n;");
-    made = made &&
-           Exec(db, QStringLiteral(
-                        "CREATE TABLE big(id INTEGER PRIMARY KEY, note VARCHAR(20), data BLOB);"
-                        "CREATE TABLE small(id INTEGER PRIMARY KEY, note VARCHAR(20), data BLOB);"
-                        "CREATE TABLE edited(id INTEGER PRIMARY KEY, note VARCHAR(20), data BLOB,"
-                        " tag INTEGER);"
-                        "INSERT INTO edited(note, data) VALUES ('a', zeroblob(%1));")
-                        .arg(postBytes)) &&
-           Exec(db, rows.arg(Rows).arg(QLatin1String("big")).arg(bigBytes)) &&
-           Exec(db, rows.arg(Rows).arg(QLatin1String("small")).arg(90));
-    sqlite3_close(db);
-    return made;
-}
-
-double Seconds(const std::function<void()> &work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e9;
-}
-
-double Median(std::vector<double> seconds)
-{
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
+    return bench::Exec(
+        path,
+        QStringLiteral("CREATE TABLE big(id INTEGER PRIMARY KEY, note VARCHAR(20), data BLOB);"
+                       "CREATE TABLE small(id INTEGER PRIMARY KEY, note VARCHAR(20), data BLOB);"
+                       "CREATE TABLE edited(id INTEGER PRIMARY KEY, note VARCHAR(20), data BLOB,"
+                       " tag INTEGER);"
+                       "INSERT INTO edited(note, data) VALUES ('a', zeroblob(%1));")
+                .arg(postBytes) +
+            rows.arg(Rows).arg(QLatin1String("big")).arg(bigBytes) +
+            rows.arg(Rows).arg(QLatin1String("small")).arg(90));
 }
 
 // The user's Down key on the grid, and the paint that shows where it went.
@@ -101,45 +70,32 @@ double RowMove(TfrmCorvanemain &window, const QString &table, int repetitions)
         grid.setCurrentIndex(grid.model()->index(0, 1));
         grid.viewport()->repaint();
         for (int row = 1; row < Rows; ++row)
-            moves.push_back(Seconds([&] { Down(grid); }));
+            moves.push_back(bench::Seconds([&] { Down(grid); }));
     }
     if (window.GridDataSet()->RecNo() != Rows)
         std::fprintf(stderr, "the moves did not reach the last row\n");
-    return Median(moves);
+    return bench::Median(moves);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("SQLite-Corvanedb"));
+    bench::HeadlessApplication app(argc, argv);
     const qint64 bigBytes = qint64(argc > 1 ? std::max(1, std::atoi(argv[1])) : 90) << 20;
     const qint64 postBytes = qint64(argc > 2 ? std::max(1, std::atoi(argv[2])) : 20) << 20;
     const int repetitions = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
 
-    // A throw-away installation: program folder, current folder, user stores.
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("prog"));
-    QDir::setCurrent(dir.path());
-    qputenv("CORVANE_REGISTRY_PATH", dir.filePath(QStringLiteral("registry.reg")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-    const QString path = dir.filePath(QStringLiteral("bench.db3"));
+    bench::Installation installation;
+    const QString path = installation.FilePath(QStringLiteral("bench.db3"));
     std::printf("building ...\n");
     if (!MakeDatabase(path, bigBytes, postBytes))
         return 1;
 
-    bench::PrintingDialogs dialogs;
-    SetDialogs(&dialogs);
     bool wrong = false;
     {
-        TfrmCorvanemain window(dir.filePath(QStringLiteral("prog/SQLite-Corvanedb")), {path});
-        window.resize(1000, 700);
-        window.show();
-        QApplication::processEvents();
+        bench::MainWindow main(installation, {path}, QSize(1000, 700));
+        TfrmCorvanemain &window = main.window;
 
         const double small = RowMove(window, QStringLiteral("small"), repetitions);
         const double big = RowMove(window, QStringLiteral("big"), repetitions);
@@ -176,14 +132,14 @@ int main(int argc, char **argv)
         // size that they then keep: they are not counted.
         const int warmUp = 10;
         for (int r = -warmUp; r < repetitions; ++r) {
-            engine.push_back(Seconds([&] {
+            engine.push_back(bench::Seconds([&] {
                 connection.ExecSQL(
                     QStringLiteral("UPDATE edited SET tag = %1 WHERE id = 1").arg(++turn));
             }));
             qint64 bytesRead = 0;
-            reading.push_back(Seconds([&] { bytesRead = readRow(); }));
+            reading.push_back(bench::Seconds([&] { bytesRead = readRow(); }));
             wrong = wrong || bytesRead < postBytes;
-            program.push_back(Seconds([&] {
+            program.push_back(bench::Seconds([&] {
                 data.Edit();
                 data.FieldByName(QStringLiteral("note"))
                     ->SetAsString(QStringLiteral("v%1").arg(turn));
@@ -196,16 +152,16 @@ int main(int argc, char **argv)
                 program.pop_back();
             }
         }
-        const double byEngine = Median(engine), byProgram = Median(program);
+        const double byEngine = bench::Median(engine), byProgram = bench::Median(program);
         std::printf("cell edit posted on a row with a %lld MB blob, median of %d\n",
                     postBytes >> 20, repetitions);
         std::printf("  engine's own UPDATE of the row:     %9.2f ms\n", byEngine * 1e3);
-        std::printf("  engine's own SELECT of the row:     %9.2f ms\n", Median(reading) * 1e3);
+        std::printf("  engine's own SELECT of the row:     %9.2f ms\n",
+                    bench::Median(reading) * 1e3);
         std::printf("  table view, edit and post:          %9.2f ms\n", byProgram * 1e3);
         std::printf("  the program's part beyond the engine: %7.2f ms (%.2f x the engine)\n",
                     (byProgram - byEngine) * 1e3, (byProgram - byEngine) / byEngine);
     }
-    SetDialogs(nullptr);
     if (wrong)
         std::fprintf(stderr, "the post did not keep the blob: see the write-back tests\n");
     return wrong ? 1 : 0;

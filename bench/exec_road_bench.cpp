@@ -3,8 +3,7 @@
 // result, open the query, bind the grid), the time the status bar shows, and
 // the move to the last row. Run by hand: ./build/bench/exec_road_bench [rows]
 #include "BenchTable.h"
-#include "PrintingDialogs.h"
-#include "forms/TfrmCorvanemain.h"
+#include "Headless.h"
 #include "platform/db/DBGrid.h"
 #include "platform/db/LiteQuery.h"
 #include "platform/ui/Memo.h"
@@ -12,12 +11,10 @@
 #include "shell/StatusBarLayout.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <algorithm>
@@ -27,18 +24,11 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("SQLite-Corvanedb"));
+    bench::HeadlessApplication app(argc, argv);
     const int rowsWanted = argc > 1 ? std::atoi(argv[1]) : 1000000;
 
-    // A throw-away installation: program folder, current folder, user store.
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("prog"));
-    QDir::setCurrent(dir.path());
-    qputenv("CORVANE_REGISTRY_PATH", dir.filePath(QStringLiteral("registry.reg")).toUtf8());
-    const QString path = dir.filePath(QStringLiteral("bench.db3"));
+    bench::Installation installation;
+    const QString path = installation.FilePath(QStringLiteral("bench.db3"));
     std::printf("building %d rows ...\n", rowsWanted);
     bench::Build(path, rowsWanted);
 
@@ -47,11 +37,8 @@ int main(int argc, char **argv)
     for (int run = 0; run < 3; ++run)
         bare = std::min(bare, bench::BareLoop(path));
 
-    bench::PrintingDialogs dialogs;
-    SetDialogs(&dialogs);
-    TfrmCorvanemain window(dir.filePath(QStringLiteral("prog/SQLite-Corvanedb")), {path});
-    window.show();
-    QApplication::processEvents();
+    bench::MainWindow main(installation, {path});
+    TfrmCorvanemain &window = main.window;
     window.pgctrlSQL->setCurrentIndex(0);
     window.mmoSQLStatement[0]->SetText(QString::fromLatin1(bench::Select));
 
@@ -98,9 +85,9 @@ int main(int argc, char **argv)
     std::printf("(c) Open/Exec SQL road    %.3f s (status bar: %s)\n", road, qPrintable(shown));
     std::printf("ratio (c)/(a)             %.2f\n", road / bare);
     std::printf("grid to last row          %.3f s\n", toLast);
-    std::printf("(d) table view open       %.3f s, ratio (d)/(a) %.2f\n", tableView, tableView / bare);
+    std::printf("(d) table view open       %.3f s, ratio (d)/(a) %.2f\n", tableView,
+                tableView / bare);
     std::printf("table view to last row    %.3f s, counter \"%s\"\n", tableToLast,
                 qPrintable(window.lblRecord->text()));
-    SetDialogs(nullptr);
     return 0;
 }

@@ -11,16 +11,16 @@
 #include "platform/db/LongRunWatch.h"
 
 #include "BenchTable.h"
+#include "Headless.h"
+#include "ProcessMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 #include <vector>
 
 #include <sqlite3.h>
@@ -46,22 +46,11 @@ struct TimedTicks : TLongRunObserver
     int ticks = 0;
 };
 
-qint64 ResidentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::HeadlessApplication app(argc, argv);
     const int rowsWanted = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db3"));
@@ -85,7 +74,7 @@ int main(int argc, char **argv)
     for (int run = 0; run < 5; ++run) {
         bare = std::min(bare, bench::BareLoop(path, dataBytes, rows));
         query.Close();
-        const qint64 before = ResidentBytes();
+        const qint64 before = bench::StatusBytes("VmRSS");
         QElapsedTimer clock;
         clock.start();
         query.Open();
@@ -93,7 +82,7 @@ int main(int argc, char **argv)
         // The first open measures the memory: later ones may reuse what the
         // allocator kept from the one before.
         if (run == 0)
-            held = ResidentBytes() - before;
+            held = bench::StatusBytes("VmRSS") - before;
     }
 
     // A refresh reads the rows aside and swaps them in whole: about the time

@@ -7,19 +7,17 @@
 // size takes about 4 times as long at 4N; work that grows with its square, 16.
 // The editor is driven as the tests drive it, without its modal loop.
 // Run by hand: ./build/bench/memo_window_bench [N [rounds]] (2000 and 5 by default)
-#include "PrintingDialogs.h"
+#include "BenchClock.h"
+#include "BenchDatabase.h"
+#include "Headless.h"
 #include "RtfSamples.h"
-#include "forms/TfrmCorvanemain.h"
 #include "forms/TfrmMemo.h"
 #include "platform/db/DBGrid.h"
 #include "platform/db/DataSet.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -31,30 +29,13 @@
 #include <functional>
 #include <limits>
 
-#include <sqlite3.h>
-
 namespace {
 
 // The table the grid shows: notes(id, body TEXT) with one row.
 bool MakeDatabase(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    const bool opened = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
-    const bool made =
-        opened && sqlite3_exec(db,
-                               "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"
-                               "INSERT INTO notes VALUES (1, 'x');",
-                               nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return made;
-}
-
-double Seconds(const std::function<void()> &work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e9;
+    return bench::Exec(path, QStringLiteral("CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"
+                                            "INSERT INTO notes VALUES (1, 'x');"));
 }
 
 struct Best
@@ -111,31 +92,19 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("SQLite-Corvanedb"));
+    bench::HeadlessApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
-    // A throw-away installation: program folder, current folder, user stores.
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("prog"));
-    QDir::setCurrent(dir.path());
-    qputenv("CORVANE_REGISTRY_PATH", dir.filePath(QStringLiteral("registry.reg")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-    const QString path = dir.filePath(QStringLiteral("bench.db3"));
+    bench::Installation installation;
+    const QString path = installation.FilePath(QStringLiteral("bench.db3"));
     if (!MakeDatabase(path))
         return 1;
 
-    bench::PrintingDialogs dialogs;
-    SetDialogs(&dialogs);
     bool wrong = false;
     {
-        TfrmCorvanemain window(dir.filePath(QStringLiteral("prog/SQLite-Corvanedb")), {path});
-        window.show();
-        QApplication::processEvents();
+        bench::MainWindow main(installation, {path});
+        TfrmCorvanemain &window = main.window;
         window.OpenTableInGrid(QStringLiteral("notes"));
         window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(0, 1));
         MemoOnGrid grid(window);
@@ -160,7 +129,7 @@ int main(int argc, char **argv)
             const QString rtf[2] = {shape.rtf(n), shape.rtf(4 * n)};
             const Best best = AtNAnd4N(n, rounds, [&](int size) {
                 grid.store(rtf[size == n ? 0 : 1]);
-                const double seconds = Seconds([&] {
+                const double seconds = bench::Seconds([&] {
                     grid.show();
                     QTextCursor(memo.RichEdit1->document()).insertText(QStringLiteral("+"));
                     memo.btnOK->click();
@@ -176,7 +145,7 @@ int main(int argc, char **argv)
             grid.store(RtfParagraphs(size));
             grid.show();
             memo.RichEdit1->selectAll();
-            const double seconds = Seconds([&] {
+            const double seconds = bench::Seconds([&] {
                 memo.btnBullets->click();
                 memo.btnIndent->click();
             });
@@ -188,7 +157,6 @@ int main(int argc, char **argv)
         });
         Print("bullets, then the indent", tools);
     }
-    SetDialogs(nullptr);
     if (wrong)
         std::fprintf(stderr, "the editor did not do what was timed: see the memo tests\n");
     return wrong ? 1 : 0;

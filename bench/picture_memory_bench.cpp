@@ -5,63 +5,21 @@
 // measured. Needs JxrEncApp (Debian package libjxr-tools) to make the picture.
 // Run by hand: ./build/bench/picture_memory_bench [rgb|grey|alpha] [width height]
 #include "BigPictures.h"
-#include "PrintingDialogs.h"
-#include "forms/TfrmCorvanemain.h"
+#include "Headless.h"
+#include "PictureTable.h"
+#include "ProcessMemory.h"
 #include "platform/db/DBGrid.h"
-#include "platform/db/LiteConnection.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
-
-#include <sqlite3.h>
 
 namespace {
-
-using bench::ResetPeak;
-using bench::StatusBytes;
-
-// The table pics: no picture, the picture, and the picture with a byte more.
-bool Store(const QString &path, const QByteArray &picture)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        return false;
-    bool done = sqlite3_exec(db, "CREATE TABLE pics(name TEXT, pic BLOB);", nullptr, nullptr,
-                             nullptr) == SQLITE_OK;
-    const QByteArray second = picture + QByteArray(1, '\0');
-    const struct
-    {
-        const char *name;
-        const QByteArray *bytes;
-    } rows[] = {{"none", nullptr}, {"first", &picture}, {"second", &second}};
-    for (const auto &row : rows) {
-        sqlite3_stmt *insert = nullptr;
-        done = done && sqlite3_prepare_v2(db, "INSERT INTO pics VALUES (?, ?)", -1, &insert,
-                                          nullptr) == SQLITE_OK;
-        if (!done)
-            break;
-        sqlite3_bind_text(insert, 1, row.name, -1, SQLITE_STATIC);
-        if (row.bytes)
-            sqlite3_bind_blob64(insert, 2, row.bytes->constData(),
-                                sqlite3_uint64(row.bytes->size()), SQLITE_STATIC);
-        done = sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_finalize(insert);
-    }
-    sqlite3_close(db);
-    return done;
-}
 
 struct Move
 {
@@ -78,8 +36,8 @@ Move MoveTo(TfrmCorvanemain &window, int row, const QString &size)
 {
     Move move;
     QApplication::processEvents();
-    move.before = StatusBytes("VmRSS");
-    ResetPeak();
+    bench::PeakMemory memory;
+    memory.Start();
 
     QElapsedTimer clock;
     clock.start();
@@ -98,7 +56,9 @@ Move MoveTo(TfrmCorvanemain &window, int row, const QString &size)
         QThread::usleep(200);
     }
     move.shown = clock.nsecsElapsed() / 1e9;
-    move.peak = StatusBytes("VmHWM");
+    memory.Stop();
+    move.before = memory.Before();
+    move.peak = memory.Peak();
     return move;
 }
 
@@ -121,51 +81,37 @@ void Print(const char *what, const Move &m, qint64 withoutPicture, qint64 bitmap
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("SQLite-Corvanedb"));
+    bench::HeadlessApplication app(argc, argv);
     const QString kind = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("rgb");
     const int width = argc > 3 ? std::atoi(argv[2]) : 10000;
     const int height = argc > 3 ? std::atoi(argv[3]) : 8000;
     const qint64 bitmap = qint64(width) * height * 4;
 
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("prog"));
-    QDir::setCurrent(dir.path());
-    qputenv("CORVANE_REGISTRY_PATH", dir.filePath(QStringLiteral("registry.reg")).toUtf8());
+    bench::Installation installation;
     std::printf("encoding a %d x %d %s JPEG XR picture ...\n", width, height, qPrintable(kind));
-    QByteArray picture = bench::MakeJpegXr(dir, kind, width, height);
+    QByteArray picture = bench::MakeJpegXr(installation.Dir(), kind, width, height);
     if (picture.isEmpty())
         return 1;
     std::printf("picture %.1f MB, bitmap %.0f MB\n", picture.size() / 1048576.0,
                 bitmap / 1048576.0);
 
     // Two values of the same picture: the second has a byte more at its end.
-    const QString path = dir.filePath(QStringLiteral("bench.db3"));
-    if (!Store(path, picture))
+    const QString path = installation.FilePath(QStringLiteral("bench.db3"));
+    const QByteArray second = picture + QByteArray(1, '\0');
+    if (!bench::StorePictures(path, {{"none", nullptr}, {"first", &picture}, {"second", &second}}))
         return 1;
     picture.clear();
 
-    bench::PrintingDialogs dialogs;
-    SetDialogs(&dialogs);
     const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
     {
-        TfrmCorvanemain window(dir.filePath(QStringLiteral("prog/SQLite-Corvanedb")), {path});
-        window.show();
-        window.resize(1280, 900);
-        QApplication::processEvents();
-        window.OpenTableInGrid(QStringLiteral("pics"));
-        window.pnlPicturePanel->show();
-        window.Splitter4->show();
-        window.DBGrid1->setCurrentIndex(window.DBGrid1->model()->index(0, 1));
-        QApplication::processEvents();
+        bench::MainWindow main(installation, {path}, QSize(1280, 900));
+        TfrmCorvanemain &window = main.window;
+        bench::ShowPictures(window);
 
         const Move first = MoveTo(window, 1, size);
         const Move next = MoveTo(window, 2, size);
         Print("move to the picture's row:", first, first.before, bitmap);
         Print("move on to another row of such a picture:", next, first.before, bitmap);
     }
-    SetDialogs(nullptr);
     return 0;
 }

@@ -3,32 +3,23 @@
 // paragraphs, as many tab stops as paragraphs, and paragraphs of non-Western
 // text in \'hh bytes, each at N and 4N.
 // Run by hand: ./build/bench/rtf_bench [N]
+#include "BenchClock.h"
+#include "Headless.h"
 #include "RtfSamples.h"
 #include "platform/rtf/Rtf.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-double Seconds(const std::function<void()> &work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e9;
-}
-
 void Measure(const char *name, const QString &rtf, QTextEdit &editor)
 {
-    const double read = Seconds([&] { ReadRtf(rtf, *editor.document()); });
+    const double read = bench::Seconds([&] { ReadRtf(rtf, *editor.document()); });
     qsizetype written = 0;
-    const double write = Seconds([&] { written = WriteRtf(*editor.document()).size(); });
+    const double write = bench::Seconds([&] { written = WriteRtf(*editor.document()).size(); });
     std::printf("%-11s %9lld chars in: read %7.3f s, write %7.3f s, %9lld chars out\n", name,
                 qint64(rtf.size()), read, write, qint64(written));
 }
@@ -37,9 +28,7 @@ void Measure(const char *name, const QString &rtf, QTextEdit &editor)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::HeadlessApplication app(argc, argv);
     const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
     QTextEdit editor;
     editor.resize(600, 400);

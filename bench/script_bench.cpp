@@ -10,8 +10,8 @@
 // without most of that cost. Run by hand:
 //   ./build/bench/script_bench [scripts|selects] [statements...]
 // with both parts and 10000 100000 300000 statements by default.
-#include "PrintingDialogs.h"
-#include "forms/TfrmCorvanemain.h"
+#include "BenchDatabase.h"
+#include "Headless.h"
 #include "platform/db/LiteConnection.h"
 #include "platform/db/SingleTableSelect.h"
 #include "platform/db/LiteQuery.h"
@@ -20,11 +20,9 @@
 #include "workbench/StatementClassification.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,15 +69,6 @@ QString LongSelect(qsizetype bytes)
     return sql;
 }
 
-void ExecOrSay(sqlite3 *db, const QString &sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite3_exec: %s\n", error ? error : "?");
-        sqlite3_free(error);
-    }
-}
-
 // The engine's own loop on a database file set up as the program sets up
 // its own, given the text as the engine takes it.
 double EngineLoop(const QString &path, const QByteArray &utf8)
@@ -89,15 +78,11 @@ double EngineLoop(const QString &path, const QByteArray &utf8)
     QFile::remove(path + QStringLiteral("-shm"));
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
-    ExecOrSay(db, QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;"
-                                 "CREATE TABLE t(id INTEGER PRIMARY KEY, a TEXT);"));
+    bench::Exec(db, QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;"
+                                   "CREATE TABLE t(id INTEGER PRIMARY KEY, a TEXT);"));
     QElapsedTimer clock;
     clock.start();
-    char *error = nullptr;
-    if (sqlite3_exec(db, utf8.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite3_exec: %s\n", error ? error : "?");
-        sqlite3_free(error);
-    }
+    bench::Exec(db, utf8.constData());
     const double seconds = clock.nsecsElapsed() / 1e9;
     sqlite3_close(db);
     return seconds;
@@ -200,10 +185,7 @@ void RunSelects(TfrmCorvanemain &window)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("SQLite-Corvanedb"));
+    bench::HeadlessApplication app(argc, argv);
     const QString part = argc > 1 && !QChar(QLatin1Char(argv[1][0])).isDigit()
                              ? QString::fromLatin1(argv[1])
                              : QString();
@@ -213,24 +195,17 @@ int main(int argc, char **argv)
     if (sizes.isEmpty())
         sizes = {10000, 100000, 300000};
 
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("prog"));
-    QDir::setCurrent(dir.path());
-    qputenv("CORVANE_REGISTRY_PATH", dir.filePath(QStringLiteral("registry.reg")).toUtf8());
-    const QString path = dir.filePath(QStringLiteral("script.db3"));
-    const QString enginePath = dir.filePath(QStringLiteral("engine.db3"));
+    bench::Installation installation;
+    const QString path = installation.FilePath(QStringLiteral("script.db3"));
+    const QString enginePath = installation.FilePath(QStringLiteral("engine.db3"));
 
-    bench::PrintingDialogs dialogs;
-    SetDialogs(&dialogs);
-    TfrmCorvanemain window(dir.filePath(QStringLiteral("prog/SQLite-Corvanedb")), {path});
-    window.show();
-    QApplication::processEvents();
+    bench::MainWindow main(installation, {path});
+    TfrmCorvanemain &window = main.window;
     window.pgctrlSQL->setCurrentIndex(0);
 
     if (part != QLatin1String("selects"))
         RunScripts(window, enginePath, sizes);
     if (part != QLatin1String("scripts"))
         RunSelects(window);
-    SetDialogs(nullptr);
     return 0;
 }

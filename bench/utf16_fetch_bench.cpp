@@ -3,17 +3,16 @@
 // SELECT through TLiteQuery, which reads a UTF-16 database's texts as the code
 // units stored.
 // Run by hand: ./build/bench/utf16_fetch_bench [rows] [repetitions]
+#include "BenchClock.h"
+#include "BenchDatabase.h"
 #include "platform/db/LiteConnection.h"
 #include "platform/db/LiteQuery.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 #include <sqlite3.h>
 
@@ -23,35 +22,15 @@ const char *const Select = "SELECT i, s, l FROM texts";
 
 void Build(const QString &path, const char *encoding, int rows)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    const QByteArray sql =
-        QStringLiteral(
-            "PRAGMA encoding = '%1'; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-            "CREATE TABLE texts(i INTEGER, s TEXT, l TEXT);"
-            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %2)"
-            " INSERT INTO texts SELECT x, printf('n%06d', x), printf('row %d of the"
-            " table, caf\u00e9 na\u00efve \u20ac %08x', x, x * 31) FROM n;")
-            .arg(QLatin1String(encoding))
-            .arg(rows)
-            .toUtf8();
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK)
-        std::fprintf(stderr, "build failed: %s\n", error);
-    sqlite3_close(db);
-}
-
-double Median(int repetitions, const std::function<void()> &timed)
-{
-    std::vector<double> seconds;
-    for (int i = 0; i < repetitions; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        timed();
-        seconds.push_back(clock.nsecsElapsed() / 1e9);
-    }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
+    bench::Exec(path,
+                QStringLiteral(
+                    "PRAGMA encoding = '%1'; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+                    "CREATE TABLE texts(i INTEGER, s TEXT, l TEXT);"
+                    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %2)"
+                    " INSERT INTO texts SELECT x, printf('n%06d', x), printf('row %d of the"
+                    " table, caf\u00e9 na\u00efve \u20ac %08x', x, x * 31) FROM n;")
+                    .arg(QLatin1String(encoding))
+                    .arg(rows));
 }
 
 void BareLoop(const QString &path)
@@ -87,11 +66,11 @@ int main(int argc, char **argv)
     for (const char *encoding : {"UTF-8", "UTF-16le", "UTF-16be"}) {
         const QString path = folder.filePath(QStringLiteral("%1.db3").arg(encoding));
         Build(path, encoding, rows);
-        const double bare = Median(repetitions, [&] { BareLoop(path); });
+        const double bare = bench::MedianSeconds(repetitions, [&] { BareLoop(path); });
         TLiteConnection connection;
         connection.SetDatabase(path);
         connection.Open();
-        const double open = Median(repetitions, [&] {
+        const double open = bench::MedianSeconds(repetitions, [&] {
             TLiteQuery query;
             query.SetConnection(&connection);
             query.SetSQLText(QString::fromLatin1(Select));

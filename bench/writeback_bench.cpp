@@ -4,46 +4,18 @@
 // is a bare rowid) and binds those values as they are stored, and reads the
 // row back after an update.
 // Run by hand: ./build/bench/writeback_bench [megabytes] [repetitions]
+#include "BenchClock.h"
+#include "BenchDatabase.h"
 #include "platform/db/LiteConnection.h"
 #include "platform/db/LiteQuery.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 #include <sqlite3.h>
-
-namespace {
-
-void Exec(sqlite3 *db, const QString &sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
-        std::fprintf(stderr, "failed: %s\n", error);
-}
-
-// The median of `repetitions` runs of `timed`, each after `prepare`.
-double Median(int repetitions, const std::function<void()> &prepare,
-              const std::function<void()> &timed)
-{
-    std::vector<double> seconds;
-    for (int i = 0; i < repetitions; ++i) {
-        prepare();
-        QElapsedTimer clock;
-        clock.start();
-        timed();
-        seconds.push_back(clock.nsecsElapsed() / 1e9);
-    }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -55,13 +27,14 @@ int main(int argc, char **argv)
 
     sqlite3 *other = nullptr;
     sqlite3_open(path.toUtf8().constData(), &other);
-    Exec(other, QStringLiteral("CREATE TABLE b(id INTEGER PRIMARY KEY, v VARCHAR(10), p BLOB);"
+    bench::Exec(other,
+                QStringLiteral("CREATE TABLE b(id INTEGER PRIMARY KEY, v VARCHAR(10), p BLOB);"
                                "CREATE TABLE bare(v VARCHAR(10), p BLOB);"));
     auto addRow = [&](const char *table) {
-        Exec(other, QStringLiteral("DELETE FROM %1; INSERT INTO %1(v, p) VALUES"
-                                   " ('small', randomblob(10)), ('big', randomblob(%2))")
-                        .arg(QLatin1String(table))
-                        .arg(qint64(megabytes) << 20));
+        bench::Exec(other, QStringLiteral("DELETE FROM %1; INSERT INTO %1(v, p) VALUES"
+                                          " ('small', randomblob(10)), ('big', randomblob(%2))")
+                               .arg(QLatin1String(table))
+                               .arg(qint64(megabytes) << 20));
     };
 
     // The same connection for every figure: its settings (synchronous off)
@@ -69,14 +42,14 @@ int main(int argc, char **argv)
     TLiteConnection connection;
     connection.SetDatabase(path);
     connection.Open();
-    const double byKey = Median(
+    const double byKey = bench::MedianSeconds(
         repetitions, [&] { addRow("b"); },
         [&] { connection.ExecSQL(QStringLiteral("DELETE FROM b WHERE id = 2")); });
     auto viewDelete = [&](const char *name) {
         TLiteTable table;
         table.SetConnection(&connection);
         table.SetTableName(QLatin1String(name));
-        return Median(
+        return bench::MedianSeconds(
             repetitions,
             [&] {
                 table.Close();
@@ -93,12 +66,9 @@ int main(int argc, char **argv)
     int edits = 0;
     auto nextText = [&edits] { return QStringLiteral("v%1").arg(++edits); };
     addRow("b");
-    const double updateByKey = Median(
-        repetitions, [] {},
-        [&] {
-            connection.ExecSQL(
-                QStringLiteral("UPDATE b SET v = '%1' WHERE id = 2").arg(nextText()));
-        });
+    const double updateByKey = bench::MedianSeconds(repetitions, [&] {
+        connection.ExecSQL(QStringLiteral("UPDATE b SET v = '%1' WHERE id = 2").arg(nextText()));
+    });
     auto viewPost = [&](const char *name) {
         addRow(name);
         TLiteTable table;
@@ -106,13 +76,11 @@ int main(int argc, char **argv)
         table.SetTableName(QLatin1String(name));
         table.Open();
         table.Last();
-        return Median(
-            repetitions, [] {},
-            [&] {
-                table.Edit();
-                table.FieldByName(QStringLiteral("v"))->SetAsString(nextText());
-                table.Post();
-            });
+        return bench::MedianSeconds(repetitions, [&] {
+            table.Edit();
+            table.FieldByName(QStringLiteral("v"))->SetAsString(nextText());
+            table.Post();
+        });
     };
     const double keyedPost = viewPost("b");
     const double barePost = viewPost("bare");

@@ -7,8 +7,6 @@
 #include "platform/db/DBGrid.h"
 #include "platform/db/DataSet.h"
 
-#include <QDir>
-
 namespace {
 
 class BlobCells : public GridWindow
@@ -16,10 +14,7 @@ class BlobCells : public GridWindow
 protected:
     TfrmCorvanemain &startShowing(qint64 blobBytes)
     {
-        Discard();
-        for (const QString &file : QDir(workFolder()).entryList(QDir::Files))
-            QFile::remove(workFolder() + "/" + file);
-        QFile::remove(iniPath()); // a first start again: the program-named file
+        DiscardForAFirstStart();
         const QByteArray sql =
             QStringLiteral("CREATE TABLE b(id INTEGER PRIMARY KEY, note TEXT, data BLOB);"
                            "INSERT INTO b VALUES (1, 'row 1', zeroblob(%1)),"

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -194,10 +193,7 @@ TEST_F(GridWriteBack, AnEditOfARowFoundByItsBareRowidNeverReachesAnotherRow)
     for (const RowMovedAway &c : RowsMovedAway) {
         SCOPED_TRACE(c.name);
         // A new window on a new database file, as at the first start.
-        Discard();
-        for (const QString &name : QDir(workFolder()).entryList(QDir::Files))
-            QFile::remove(workFolder() + "/" + name);
-        QFile::remove(iniPath());
+        DiscardForAFirstStart();
         TfrmCorvanemain &w =
             startWith("CREATE TABLE r(v VARCHAR(10), w INTEGER);"
                       "INSERT INTO r VALUES ('same', 1), ('same', 2), ('same', 3), ('same', 4);");

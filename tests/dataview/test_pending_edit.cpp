@@ -1,4 +1,4 @@
-#include "test_table_lists_support.h"
+#include "test_grid_support.h"
 #include "test_table_view_support.h"
 
 #include "platform/db/DBGrid.h"
@@ -24,37 +24,23 @@ namespace {
 
 using Kind = RecordingDialogs::Kind;
 
-enum class View { TableView, LiveResult };
-
 // A value the file takes, and one its CHECK constraint refuses.
 const QString Accepted = QStringLiteral("abcd");
 const QString Refused = QStringLiteral("toolong");
 
-class PendingEdit : public TableListsWindow
+class PendingEdit : public GridWindow
 {
 public:
     // A new window on a new database file, as at the first start, showing the
     // table Checked in the table view or as a live result.
     TfrmCorvanemain &startShowing(View view)
     {
-        Discard();
-        for (const QString &file : QDir(workFolder()).entryList(QDir::Files))
-            QFile::remove(workFolder() + "/" + file);
-        QFile::remove(iniPath());
-        TfrmCorvanemain &w = startWithLists("CREATE TABLE Checked(id INTEGER PRIMARY KEY,"
-                                            " code VARCHAR(10) CHECK (length(code) <= 4));"
-                                            "INSERT INTO Checked VALUES (1, 'ab');"
-                                            "CREATE TABLE Other(x INTEGER);");
-        w.DataSource1->AutoEdit = true;
-        if (view == View::TableView) {
-            OpenListedTable(w, "Checked");
-        } else {
-            w.chkReqLive->setChecked(true);
-            runSql("SELECT * FROM Checked");
-        }
-        EXPECT_TRUE(w.GridDataSet()->CanModify());
-        dialogs.clear();
-        return w;
+        DiscardForAFirstStart();
+        startWithLists("CREATE TABLE Checked(id INTEGER PRIMARY KEY,"
+                       " code VARCHAR(10) CHECK (length(code) <= 4));"
+                       "INSERT INTO Checked VALUES (1, 'ab');"
+                       "CREATE TABLE Other(x INTEGER);");
+        return showEditable(view, "Checked", "SELECT * FROM Checked");
     }
 
     // Types into the code cell of the first row; the cell editor stays open,

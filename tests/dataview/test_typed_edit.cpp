@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -26,30 +25,16 @@ using Kind = RecordingDialogs::Kind;
 class TypedEdit : public GridWindow
 {
 public:
-    enum class View { TableView, LiveResult };
-
     // Three rows; v of the second one refuses "refused".
     TfrmCorvanemain &startShowing(View view, bool autoEdit = true)
     {
         // A new window on a new database file, as at the first start.
-        Discard();
-        for (const QString &file : QDir(workFolder()).entryList(QDir::Files))
-            QFile::remove(workFolder() + "/" + file);
-        QFile::remove(iniPath());
-        TfrmCorvanemain &w = startWithLists(
+        DiscardForAFirstStart();
+        startWithLists(
             "CREATE TABLE s(id INTEGER PRIMARY KEY, v VARCHAR(10) CHECK (v <> 'refused'),"
             " w VARCHAR(10));"
             "INSERT INTO s VALUES (1, 'one', 'a'), (2, 'two', 'b'), (3, 'three', 'c');");
-        if (view == View::TableView) {
-            OpenListedTable(w, "s");
-        } else {
-            w.chkReqLive->setChecked(true);
-            runSql("SELECT * FROM s");
-        }
-        w.DataSource1->AutoEdit = autoEdit;
-        EXPECT_TRUE(w.GridDataSet()->CanModify());
-        dialogs.clear();
-        return w;
+        return showEditable(view, "s", "SELECT * FROM s", autoEdit);
     }
 
     TDBGrid *grid() { return win().DBGrid1; }

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 
 namespace {
@@ -33,36 +32,17 @@ const Declared DeclaredLengths[] = {
     {"VARCHAR(3)", "äöü€日本語\U0001D11Ex"},
 };
 
-enum class View { TableView, LiveResult };
-
-const char *ViewName(View view)
-{
-    return view == View::TableView ? "table view" : "live result";
-}
-
 class WholeValues : public GridWindow
 {
 protected:
     // t(x, y) with the text in row 1 and a short one in row 2, shown in the grid.
     TfrmCorvanemain &startShowing(const Declared &c, View view)
     {
-        Discard();
-        for (const QString &file : QDir(workFolder()).entryList(QDir::Files))
-            QFile::remove(workFolder() + "/" + file);
-        QFile::remove(iniPath());
+        DiscardForAFirstStart();
         const QByteArray sql = QByteArray("CREATE TABLE t(x INTEGER PRIMARY KEY, y ") + c.type +
                                ");INSERT INTO t VALUES (1, '" + c.text + "'), (2, 'b');";
-        TfrmCorvanemain &w = startWithLists(sql.constData());
-        if (view == View::TableView) {
-            OpenListedTable(w, "t");
-        } else {
-            w.chkReqLive->setChecked(true);
-            runSql("SELECT x, y FROM t");
-        }
-        w.DataSource1->AutoEdit = true;
-        EXPECT_TRUE(w.GridDataSet()->CanModify());
-        dialogs.clear();
-        return w;
+        startWithLists(sql.constData());
+        return showEditable(view, "t", "SELECT x, y FROM t");
     }
 
     TDBGrid *grid() { return win().DBGrid1; }

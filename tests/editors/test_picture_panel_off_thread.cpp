@@ -5,6 +5,7 @@
 #include "test_picture_panel_support.h"
 
 #include "support/DecoderGate.h"
+#include "support/EventServed.h"
 #include "support/JpegXrFixtures.h"
 #include "support/ProcessCensus.h"
 
@@ -29,25 +30,6 @@ struct Format
     TWICImageFormat format;
     QString shown; // lblFormat's text
     QString size;  // lblPictureSize's text
-};
-
-// Notes that an event of its type reached the window.
-class Served : public QObject
-{
-public:
-    Served(QObject *window, QEvent::Type type) : m_type(type) { window->installEventFilter(this); }
-    bool served = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == m_type)
-            served = true;
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
 };
 
 } // namespace
@@ -98,7 +80,7 @@ protected:
     void ExpectTheWindowServesWhileItDecodes()
     {
         const auto type = QEvent::Type(QEvent::registerEventType());
-        Served served(&win(), type);
+        EventServed served(&win(), type);
         QCoreApplication::postEvent(&win(), new QEvent(type));
         ASSERT_TRUE(WaitUntil([&] { return served.served; }));
         EXPECT_TRUE(win().Image1Picture->Loading());

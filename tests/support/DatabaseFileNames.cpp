@@ -59,25 +59,58 @@ OfferedName AnyFile(const QString &path, const QString &database)
     return {path, {}, database};
 }
 
-// A main database's file, there or not yet, in the journal mode that makes it so.
-DatabaseFileName OfTheMain(const char *name, const char *suffix, const char *mode)
+// A file the engine keeps beside a database, by its name's suffix: there, in a
+// journal mode that keeps it, or not made yet.
+struct Companion
 {
-    return {name, QLatin1String(mode) != QLatin1String("DELETE"),
-            [suffix, mode](TLiteConnection &connection, const QString &database) {
-                TurnTo(connection, QStringLiteral("main"), mode);
-                return ItsFile(database + suffix, suffix, database);
+    const char *ofTheMain;
+    const char *ofTheAttached;
+    const char *suffix;
+    const char *mode;
+};
+
+const Companion Companions[] = {
+    {"ItsWal", "TheAttachedsWal", "-wal", "WAL"},
+    {"ItsShm", "TheAttachedsShm", "-shm", "WAL"},
+    {"ItsJournal", "TheAttachedsJournal", "-journal", "PERSIST"},
+    // The engine makes these when it needs them and takes over what is there.
+    {"ItsWalNotYetMade", "TheAttachedsWalNotYetMade", "-wal", "DELETE"},
+    {"ItsShmNotYetMade", "TheAttachedsShmNotYetMade", "-shm", "DELETE"},
+    {"ItsJournalNotYetMade", "TheAttachedsJournalNotYetMade", "-journal", "DELETE"},
+};
+
+bool KeptIn(const char *mode)
+{
+    return QLatin1String(mode) != QLatin1String("DELETE");
+}
+
+DatabaseFileName OfTheMain(const Companion &c)
+{
+    return {c.ofTheMain, KeptIn(c.mode), [c](TLiteConnection &connection, const QString &database) {
+                TurnTo(connection, QStringLiteral("main"), c.mode);
+                return ItsFile(database + c.suffix, c.suffix, database);
             }};
 }
 
-DatabaseFileName OfTheAttached(const char *name, const char *suffix, const char *mode)
+DatabaseFileName OfTheAttached(const Companion &c)
 {
-    return {name, QLatin1String(mode) != QLatin1String("DELETE"),
-            [suffix, mode](TLiteConnection &connection, const QString &database) {
-                const QString attached = Attach(connection, database, mode);
-                OfferedName offered = ItsFile(attached + suffix, suffix, attached);
+    return {c.ofTheAttached, KeptIn(c.mode),
+            [c](TLiteConnection &connection, const QString &database) {
+                const QString attached = Attach(connection, database, c.mode);
+                OfferedName offered = ItsFile(attached + c.suffix, c.suffix, attached);
                 offered.schema = Attached;
                 return offered;
             }};
+}
+
+// `rows`, then each companion of the main database and of the attached one.
+std::vector<DatabaseFileName> WithCompanions(std::vector<DatabaseFileName> rows)
+{
+    for (const Companion &companion : Companions) {
+        rows.push_back(OfTheMain(companion));
+        rows.push_back(OfTheAttached(companion));
+    }
+    return rows;
 }
 
 } // namespace
@@ -95,18 +128,11 @@ QString RefusalOfItsFile(const char *suffix, const QString &database)
 
 const std::vector<DatabaseFileName> &DatabaseFileNames()
 {
-    static const std::vector<DatabaseFileName> names = {
+    static const std::vector<DatabaseFileName> names = WithCompanions({
         {"TheDatabase", true,
          [](TLiteConnection &, const QString &database) {
              return TheDatabase(database, database);
          }},
-        OfTheMain("ItsWal", "-wal", "WAL"),
-        OfTheMain("ItsShm", "-shm", "WAL"),
-        OfTheMain("ItsJournal", "-journal", "PERSIST"),
-        // The engine makes these when it needs them and takes over what is there.
-        OfTheMain("ItsWalNotYetMade", "-wal", "DELETE"),
-        OfTheMain("ItsShmNotYetMade", "-shm", "DELETE"),
-        OfTheMain("ItsJournalNotYetMade", "-journal", "DELETE"),
         {"ItsJournalNotYetMadeThroughALinkedFolder", false,
          [](TLiteConnection &connection, const QString &database) {
              TurnTo(connection, QStringLiteral("main"), "DELETE");
@@ -149,12 +175,6 @@ const std::vector<DatabaseFileName> &DatabaseFileNames()
              offered.schema = Attached;
              return offered;
          }},
-        OfTheAttached("TheAttachedsWal", "-wal", "WAL"),
-        OfTheAttached("TheAttachedsShm", "-shm", "WAL"),
-        OfTheAttached("TheAttachedsJournal", "-journal", "PERSIST"),
-        OfTheAttached("TheAttachedsWalNotYetMade", "-wal", "DELETE"),
-        OfTheAttached("TheAttachedsShmNotYetMade", "-shm", "DELETE"),
-        OfTheAttached("TheAttachedsJournalNotYetMade", "-journal", "DELETE"),
         {"ACopyOfIt", true,
          [](TLiteConnection &connection, const QString &database) {
              const QString copy = Beside(database, "copy.db3");
@@ -176,7 +196,7 @@ const std::vector<DatabaseFileName> &DatabaseFileNames()
              connection.CopyDatabaseTo(copy);
              return AnyFile(copy, database);
          }},
-    };
+    });
     return names;
 }
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTabWidget>
 
 MainWindowFixture::MainWindowFixture()
@@ -52,6 +53,14 @@ bool MainWindowFixture::Close()
 void MainWindowFixture::Discard()
 {
     m_window.reset();
+}
+
+void MainWindowFixture::DiscardForAFirstStart()
+{
+    Discard();
+    for (const QString &file : QDir(workFolder()).entryList(QDir::Files))
+        QFile::remove(workFolder() + "/" + file);
+    QFile::remove(iniPath());
 }
 
 QString MainWindowFixture::programFolder() const { return folder.file("prog") + "/"; }

@@ -33,6 +33,9 @@ protected:
     bool Close();
     // Destroys the window without any close handling.
     void Discard();
+    // Discards the window and removes the work folder's files and the INI
+    // file, so that the next Start() is a first start on a new database.
+    void DiscardForAFirstStart();
 
     TfrmCorvanemain &win() { return *m_window; }
     // The program file the next Start() passes; <tmp>/prog/SQLite-Corvanedb by default.

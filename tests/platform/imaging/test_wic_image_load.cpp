@@ -1,5 +1,6 @@
 #include "editors/test_picture_support.h"
 #include "support/DecoderGate.h"
+#include "support/EventServed.h"
 #include "support/JpegXrFixtures.h"
 #include "support/ProcessCensus.h"
 
@@ -27,28 +28,6 @@ bool Gone(pid_t pid)
 {
     return pid > 0 && !ChildProcesses().contains(pid);
 }
-
-// Notes that an event of its type reached the object it filters.
-class TurnWatch : public QObject
-{
-public:
-    TurnWatch(QObject *parent, QEvent::Type type, bool &served)
-        : QObject(parent), m_type(type), m_served(served)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == m_type)
-            m_served = true;
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
-    bool &m_served;
-};
 
 } // namespace
 
@@ -123,10 +102,9 @@ TEST(WICImageLoad, QtsFormatsDecodeOffTheAskingThreadAndOtherBytesEndAtOnce)
         EXPECT_TRUE(load.Busy());
         // An event posted here is served while the decode waits at the gate.
         QObject receiver;
-        bool served = false;
-        receiver.installEventFilter(new TurnWatch(&receiver, turn, served));
+        EventServed served(&receiver, turn);
         QCoreApplication::postEvent(&receiver, new QEvent(turn));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return served; }, WaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return served.served; }, WaitMs));
         EXPECT_TRUE(load.Busy());
         EXPECT_EQ(loaded.count(), 0);
         gate.Open();
